@@ -1,0 +1,70 @@
+#include "globalinclude/saxschemaparser.h"
+
+#include "com/boundary.h"
+#include "globalinclude/saxcontenthandler.h"
+
+namespace {
+
+using SAXSchemaParserImpl::ContentHandler;
+
+HRESULT CreateContentHandler(Ptr<com::Object<ContentHandler>>& result, SchemaTable table, bool lenient,
+                             SAXSchemaElementHandler& rootHandler) noexcept
+{
+    return com::Boundary([&] {
+        result = com::Make<ContentHandler>(table, lenient, rootHandler);
+        return S_OK;
+    });
+}
+
+HRESULT RunReader(ISAXXMLReader& reader, ContentHandler& content, BSTR xml) noexcept
+{
+    VARIANT borrowed{};
+    borrowed.vt = VT_BSTR;
+    borrowed.bstrVal = xml;
+
+    reader.putContentHandler(&content);
+    reader.putErrorHandler(&content);
+    const HRESULT hr = reader.parse(borrowed);
+    reader.putContentHandler(nullptr);
+    reader.putErrorHandler(nullptr);
+    return hr;
+}
+
+HRESULT ParseString(ContentHandler& content, BSTR xml)
+{
+    KMComException holder(L"SAXSchemaParser::ParseString", TraceLevelInternal);
+    holder.TraceEntry();
+    Attempt(holder, [&](KMComException& status) {
+        Ptr<ISAXXMLReader> reader;
+        status.Check(com::CreateInstance(CLSID_SAXXMLReader60, CLSCTX_ALL, reader),
+                     L"Could not connect to MSXML6::SAXXMLReader");
+
+        // Not every reader survives a null text, or says why it refuses an empty one.
+        const HRESULT hr = SysStringLen(xml) == 0 ? content.RefuseEmptyText() : RunReader(*reader, content, xml);
+        if (FAILED(hr) && hr != KM_E_ABORT_PARSE)
+            status.SetHResult(hr).Throw();
+    });
+
+    // What a callback recorded says more than the reader's own result.
+    if (content.WasAborted()) {
+        com::ClearErrorInfo();
+        return S_OK;
+    }
+    return content.HasFailed() ? content.PublishFailure() : holder.GetResult();
+}
+
+} // namespace
+
+HRESULT SAXSchemaParser::Parse(BSTR xml)
+{
+    m_aborted = false;
+    return AnonymousOperation([&](KMComException& status) {
+        Ptr<com::Object<ContentHandler>> content;
+        status.SetHResult(CreateContentHandler(content, {GetSchemaTable(), m_caseInsensitive}, m_lenient, *this));
+        if (status.Failed())
+            status.ThrowAt(Here(), L"Failed to instanciate SAXSchemaParser"); // callers know it by this spelling
+
+        status.Check(ParseString(*content, xml));
+        m_aborted = content->WasAborted();
+    });
+}

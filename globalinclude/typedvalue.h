@@ -1,0 +1,34 @@
+// From the text of a request to typed values. Text that cannot be read gives a null value, never an error,
+// and no conversion depends on the locale.
+#pragma once
+
+#include "com/platform.h"
+
+#include <span>
+#include <string_view>
+
+enum class ValueType { String, Real, Integer, Boolean };
+
+struct TypedValue {
+    ValueType type = ValueType::String;
+    union {
+        const wchar_t* string; // borrowed from the text that was converted; null for no text
+        double real;
+        long integer;
+        bool boolean;
+    } value = {};
+    bool isNull = false;
+};
+
+// Fails only for a type that does not exist.
+HRESULT ConvertValue(TypedValue* result, ValueType type, const wchar_t* text);
+
+// The number that the text starts with, after white space; 0 when there is none. A number out of range
+// saturates, so that it cannot wrap round to another object's id.
+long ParseLong(std::wstring_view text) noexcept;
+
+// The number that the text starts with, after white space. Without one the result is NaN, and false is returned.
+bool ParseDouble(const wchar_t* text, double* result);
+
+// As "%.16g", cut to fit the buffer and terminated.
+void FormatDoubleForXML(std::span<wchar_t> buffer, double value) noexcept;
