@@ -1,0 +1,46 @@
+#include "com/classfactory.h"
+#include "com/module.h"
+#include "dataservices/kestrova/main.h"
+#include "dataservices/kestrova/resource.h"
+
+namespace {
+
+class CCustomModule : public com::Module {};
+
+constinit CCustomModule theModule;
+
+constexpr com::ObjectMapEntry objectMap[] = {
+    {CLSID_Main, &com::ClassFactory<Main>::Instance, IDR_MAIN, L"CLSID_Main", L"Apartment", CATID_KMQDataService},
+};
+
+} // namespace
+
+// There is nothing to do on detach: the class factory, like all that the DLL keeps, has an owner that lets go then.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        theModule.Attach(instance, kestrovaLibrary, objectMap);
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
+
+STDAPI DllCanUnloadNow()
+{
+    return CCustomModule::CanUnloadNow();
+}
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
+{
+    return theModule.GetClassObject(rclsid, riid, ppv);
+}
+
+STDAPI DllRegisterServer()
+{
+    return theModule.RegisterServer();
+}
+
+STDAPI DllUnregisterServer()
+{
+    return theModule.UnregisterServer();
+}
