@@ -9,7 +9,7 @@ HRESULT OfferChildHandler(int childId, int expectedId, SAXSchemaElementHandler& 
     return S_OK;
 }
 
-HRESULT StoreAttribute(int attributeId, const TypedValue& value, std::initializer_list<AttributeField> fields)
+HRESULT StoreAttribute(int attributeId, const TypedValue& value, std::span<const AttributeField> fields)
 {
     for (const auto& [id, field] : fields) {
         if (id != attributeId)

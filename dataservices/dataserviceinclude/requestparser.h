@@ -4,7 +4,7 @@
 #include "globalinclude/heapwstring.h"
 #include "globalinclude/saxschemaparser.h"
 
-#include <initializer_list>
+#include <span>
 #include <variant>
 
 // The id of a request's own element, in every schema table.
@@ -44,4 +44,4 @@ struct AttributeField {
 };
 
 // For Attribute: an id that has no field is an E_INVALIDARG. A null value is stored as 0 or false.
-HRESULT StoreAttribute(int attributeId, const TypedValue& value, std::initializer_list<AttributeField> fields);
+HRESULT StoreAttribute(int attributeId, const TypedValue& value, std::span<const AttributeField> fields);

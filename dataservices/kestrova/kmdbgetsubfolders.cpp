@@ -112,12 +112,12 @@ public:
 
     HRESULT Attribute(int id, TypedValue value) override
     {
-        return StoreAttribute(id, value,
-                              {
-                                  {idFolderOID, &m_request.folderOID},
-                                  {idDepth, &m_request.depth},
-                                  {idAllFolders, &m_request.allFolders},
-                              });
+        const AttributeField fields[] = {
+            {idFolderOID, &m_request.folderOID},
+            {idDepth, &m_request.depth},
+            {idAllFolders, &m_request.allFolders},
+        };
+        return StoreAttribute(id, value, fields);
     }
 
     HRESULT EndElement(int) override
