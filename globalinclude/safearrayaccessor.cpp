@@ -97,6 +97,15 @@ HRESULT SafeArrayAccessor::GetElement(SAFEARRAY* array, VARTYPE type, LONG* indi
     return hr;
 }
 
+void SafeArrayAccessor::ForEach(FunctionRef<void(Variant& element)> visit) const
+{
+    for (int index = 0; index < m_count; ++index) {
+        Variant element;
+        KMComException().Check(GetElement(index, element));
+        visit(element);
+    }
+}
+
 VARTYPE SafeArrayAccessor::GetVartype(SAFEARRAY* array) noexcept
 {
     static constexpr std::pair<USHORT, VARTYPE> typeFlags[] = {
@@ -134,4 +143,12 @@ void SafeArrayAccessor::Reset() noexcept
     m_count = 0;
     m_lowerBound = 0;
     m_elementType = VT_EMPTY;
+}
+
+void ForEachElement(com::SafeArray array, FunctionRef<void(Variant& element)> visit)
+{
+    SafeArrayAccessor elements;
+    if (array.Get())
+        IgnoreResult(elements.Attach(array.Detach(), true));
+    elements.ForEach(visit);
 }

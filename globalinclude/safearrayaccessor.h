@@ -2,6 +2,7 @@
 
 #include "com/safearray.h"
 #include "globalinclude/comtypes.h"
+#include "globalinclude/functionref.h"
 
 // A one-dimensional SAFEARRAY, kept locked while it is read. Elements are counted from 0, whatever its bounds.
 class SafeArrayAccessor {
@@ -36,6 +37,9 @@ public:
     HRESULT GetElement(int index, Variant& result) const noexcept;
     static HRESULT GetElement(SAFEARRAY* array, VARTYPE type, LONG* indices, Variant& result) noexcept;
 
+    // Visits a copy of each element. One that cannot be read is thrown.
+    void ForEach(FunctionRef<void(Variant& element)> visit) const;
+
     static VARTYPE GetVartype(SAFEARRAY* array) noexcept;
 
 private:
@@ -48,3 +52,6 @@ private:
     int m_lowerBound = 0;
     VARTYPE m_elementType = VT_EMPTY;
 };
+
+// Visits the elements of a list of any type. No array, and one of another shape, have none.
+void ForEachElement(com::SafeArray array, FunctionRef<void(Variant& element)> visit);

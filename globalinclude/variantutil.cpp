@@ -232,13 +232,11 @@ HRESULT ParseBool(const wchar_t* text, bool* result) noexcept
         {L"1", true},  {L"true", true},   {L"on", true},   {L"yes", true},
         {L"0", false}, {L"false", false}, {L"off", false}, {L"no", false},
     };
-    for (const auto& [word, meaning] : words) {
-        if (text && EqualsIgnoringCase(text, word)) {
-            *result = meaning;
-            return S_OK;
-        }
-    }
-    return E_FAIL;
+    const auto meaning = FindIgnoringCase(words, text ? text : L"");
+    if (!meaning)
+        return E_FAIL;
+    *result = *meaning;
+    return S_OK;
 }
 
 void FormatForXML(const VARIANT& value, BSTR* text)

@@ -3,6 +3,7 @@
 #include "dataservices/dataserviceinclude/dataserviceutils.h"
 #include "dataservices/dataserviceinclude/hostcoercion.h"
 #include "globalinclude/kmcomexception.h"
+#include "globalinclude/text.h"
 #include "globalinclude/variantutil.h"
 
 namespace {
@@ -128,6 +129,22 @@ Bstr GetAttributeUnitDisplayName(const Ptr<Attribute>& attribute, const Bstr& un
     return TryGet(quantity, &KMQuantityType::GetUnitDisplayName, unit);
 }
 
+template <HostAttribute Attribute>
+AttributeType GetAttributeType(const Ptr<Attribute>& attribute)
+{
+    return static_cast<AttributeType>(KMComException().Get(attribute, &Attribute::GetTypeCode));
+}
+
+std::optional<AttributeType> AttributeTypeFromName(const Bstr& name) noexcept
+{
+    static constexpr std::pair<std::wstring_view, AttributeType> types[] = {
+        {L"String", AttributeType::String},   {L"Real", AttributeType::Real},       {L"Object", AttributeType::Object},
+        {L"Enum", AttributeType::Enum},       {L"Integer", AttributeType::Integer}, {L"Date", AttributeType::Date},
+        {L"Boolean", AttributeType::Boolean},
+    };
+    return FindIgnoringCase(types, name.View());
+}
+
 template AttributeValue<bool> CoerceAttributeToBoolean(const Ptr<KMAttribute>&, ValueIndex);
 template AttributeValue<bool> CoerceAttributeToBoolean(const Ptr<KMViewAttribute>&, ValueIndex);
 template AttributeValue<long> CoerceAttributeToInteger(const Ptr<KMAttribute>&, ValueIndex);
@@ -142,3 +159,5 @@ template Bstr GetAttributeUnitsForUnitSet(const Ptr<KMAttribute>&, const Bstr&);
 template Bstr GetAttributeUnitsForUnitSet(const Ptr<KMViewAttribute>&, const Bstr&);
 template Bstr GetAttributeUnitDisplayName(const Ptr<KMAttribute>&, const Bstr&);
 template Bstr GetAttributeUnitDisplayName(const Ptr<KMViewAttribute>&, const Bstr&);
+template AttributeType GetAttributeType(const Ptr<KMAttribute>&);
+template AttributeType GetAttributeType(const Ptr<KMViewAttribute>&);

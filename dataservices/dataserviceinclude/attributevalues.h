@@ -54,6 +54,12 @@ Bstr GetAttributeUnitsForUnitSet(const Ptr<Attribute>& attribute, const Bstr& un
 template <HostAttribute Attribute>
 Bstr GetAttributeUnitDisplayName(const Ptr<Attribute>& attribute, const Bstr& unit);
 
+template <HostAttribute Attribute>
+AttributeType GetAttributeType(const Ptr<Attribute>& attribute);
+
+// The type that GetTypeName names, in any letter case.
+std::optional<AttributeType> AttributeTypeFromName(const Bstr& name) noexcept;
+
 // The definition interface that goes with each kind of attribute.
 template <HostAttribute Attribute>
 using DefinitionOf =

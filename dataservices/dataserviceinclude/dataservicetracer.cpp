@@ -48,10 +48,8 @@ void SetThreshold(std::wstring_view level) noexcept
 {
     static constexpr std::pair<std::wstring_view, int> thresholds[] = {
         {L"none", 3}, {L"low", 2}, {L"normal", 1}, {L"high", 0}};
-    for (const auto& [name, threshold] : thresholds) {
-        if (EqualsIgnoringCase(level, name))
-            KMCETracer::Instance().threshold = threshold;
-    }
+    if (const auto threshold = FindIgnoringCase(thresholds, level))
+        KMCETracer::Instance().threshold = *threshold;
 }
 
 } // namespace

@@ -61,6 +61,15 @@ inline auto ObjectsOf(const Ptr<KMObjectCollection>& collection)
     return ObjectsOf(collection, TryGet(collection, &KMObjectCollection::GetCount));
 }
 
+// Like ObjectsOf, but every failure of the host is thrown.
+inline auto CheckedObjectsOf(const Ptr<KMObjectCollection>& collection)
+{
+    const long count = collection ? KMComException().Get(collection, &KMObjectCollection::GetCount) : 0;
+    return HostSequence(count, [collection](long index) {
+        return KMComException().Get(collection, &KMObjectCollection::GetItem, index);
+    });
+}
+
 // Visits what is left of an enumeration, one object at a time. An empty element gives no object.
 void ForEachObject(IEnumVARIANT& objects, FunctionRef<void(KMObject*)> visit);
 

@@ -26,6 +26,15 @@ public:
     long Count() const noexcept { return m_count; }
     auto At(long position) const { return m_fetch(position); }
 
+    // Visits the objects, and passes over the empty positions.
+    void ForEachPresent(const auto& visit) const
+    {
+        for (const auto& item : *this) {
+            if (item)
+                visit(item);
+        }
+    }
+
     Iterator begin() const noexcept { return {m_fetch, 0}; }
     Iterator end() const noexcept { return {m_fetch, m_count}; }
 

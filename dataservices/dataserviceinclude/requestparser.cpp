@@ -1,5 +1,24 @@
 #include "dataservices/dataserviceinclude/requestparser.h"
 
+namespace {
+
+void Store(auto& integer, const TypedValue& value) noexcept
+{
+    integer = value.value.integer;
+}
+
+void Store(bool& flag, const TypedValue& value) noexcept
+{
+    flag = value.value.boolean;
+}
+
+void Store(HeapWString& text, const TypedValue& value)
+{
+    text = value.value.string;
+}
+
+} // namespace
+
 HRESULT OfferChildHandler(int childId, int expectedId, SAXSchemaElementHandler& child,
                           SAXSchemaElementHandler** handler) noexcept
 {
@@ -12,15 +31,10 @@ HRESULT OfferChildHandler(int childId, int expectedId, SAXSchemaElementHandler& 
 HRESULT StoreAttribute(int attributeId, const TypedValue& value, std::span<const AttributeField> fields)
 {
     for (const auto& [id, field] : fields) {
-        if (id != attributeId)
-            continue;
-        if (value.type == ValueType::Integer)
-            *std::get<long*>(field) = value.value.integer;
-        else if (value.type == ValueType::Boolean)
-            *std::get<bool*>(field) = value.value.boolean;
-        else
-            *std::get<HeapWString*>(field) = value.value.string;
-        return S_OK;
+        if (id == attributeId) {
+            std::visit([&](auto* target) { Store(*target, value); }, field);
+            return S_OK;
+        }
     }
     return E_INVALIDARG;
 }

@@ -4,16 +4,17 @@
 #include "globalinclude/heapwstring.h"
 #include "globalinclude/saxschemaparser.h"
 
+#include <optional>
 #include <span>
 #include <variant>
 
 // The id of a request's own element, in every schema table.
 inline constexpr int idRequest = 0;
 
-template <const SchemaEntry* table>
+template <const auto& table>
 class Schema : public SAXSchemaParser {
 public:
-    const SchemaEntry* GetSchemaTable() const override { return table; }
+    const SchemaEntry* GetSchemaTable() const override { return std::data(table); }
 };
 
 // For GetChildHandler, where one child is possible: any other is an E_INVALIDARG.
@@ -40,7 +41,7 @@ private:
 // Where a handler keeps the attribute with this id. The field has the type that the schema declares.
 struct AttributeField {
     int id;
-    std::variant<long*, bool*, HeapWString*> field;
+    std::variant<long*, std::optional<long>*, bool*, HeapWString*> field;
 };
 
 // For Attribute: an id that has no field is an E_INVALIDARG. A null value is stored as 0 or false.

@@ -15,8 +15,8 @@ HRESULT ResponseWriter::Add(const wchar_t* name, const Variant& value) const
 
 HRESULT ResponseWriter::Add(std::initializer_list<NamedValue> attributes) const
 {
-    for (const auto& [name, value] : attributes) {
-        if (const HRESULT hr = Add(name, value); FAILED(hr))
+    for (const auto& [name, value, isPresent] : attributes) {
+        if (const HRESULT hr = isPresent ? Add(name, value) : S_OK; FAILED(hr))
             return hr;
     }
     return S_OK;

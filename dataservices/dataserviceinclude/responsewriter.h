@@ -5,15 +5,17 @@
 
 #include <initializer_list>
 
+// An attribute of an element. One that is not present is left out.
+struct NamedValue {
+    const wchar_t* name;
+    Variant value;
+    bool isPresent = true;
+};
+
 // Writes an answer straight to the host's writer, through an attribute set of its own. Every member returns
 // the host's result, for the caller to check or to ignore.
 class ResponseWriter {
 public:
-    struct NamedValue {
-        const wchar_t* name;
-        Variant value;
-    };
-
     explicit ResponseWriter(KMQResponse* response) noexcept : m_response(response) {}
 
     // Takes a new, empty set in place of the one held.
