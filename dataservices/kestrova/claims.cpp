@@ -16,7 +16,7 @@ const wchar_t* ClaimStatusText(long code) noexcept
     case ClaimCode::Exclusive:
         return L"Exclusive";
     }
-    return L"Unknown";
+    return unknownClaimText;
 }
 
 const wchar_t* InScopeText(long answer) noexcept
@@ -29,11 +29,9 @@ std::wstring ClaimantNames(com::SafeArray claimants)
     const SafeArrayAccessor elements(SafeArrayAccessor::Elements::Interfaces, std::move(claimants));
     std::wstring names;
     const wchar_t* separator = L"";
-    for (int index = 0; index < elements.Count(); ++index) {
-        Variant element;
-        elements.GetElement(index, element);
+    elements.ForEach([&](const Variant& element) {
         if (const auto claimant = com::Query<KMClaimant>(VariantUtil::InterfaceOf(element)))
             names.append(std::exchange(separator, L"; ")).append(TryGet(claimant, &KMClaimant::GetName).View());
-    }
+    });
     return names;
 }

@@ -12,6 +12,8 @@ inline constexpr bool Code = true;
 inline constexpr bool InScope = false;
 } // namespace ClaimQuery
 
+inline constexpr const wchar_t* unknownClaimText = L"Unknown";
+
 const wchar_t* ClaimStatusText(long code) noexcept;
 const wchar_t* InScopeText(long answer) noexcept;
 

@@ -1,0 +1,17 @@
+// AddFolderContent: files objects in a folder.
+#include "dataservices/kestrova/folderhandler.h"
+
+namespace {
+
+constexpr auto schema = FolderAndObjectsTable(L"AddFolderContent");
+constexpr Filing filing{L"Kestrova::AddFolderContent", AddToRelationship, L"Contents"};
+
+using AddFolderContentSchema = Schema<schema>;
+using AddFolderContentHandler = FilingHandler<AddFolderContentSchema, filing>;
+
+} // namespace
+
+HRESULT Main::AddFolderContent(BSTR request)
+{
+    return Serve<AddFolderContentHandler>(filing.activity, Writer::Handler, request);
+}

@@ -1,0 +1,85 @@
+// DeleteFolder: deletes a folder with all that is under it, and reports what it deleted. Each folder is tested
+// only when the walk reaches it, so a refusal stops the request part way.
+#include "dataservices/dataserviceinclude/walkguard.h"
+#include "dataservices/kestrova/accessrule.h"
+#include "dataservices/kestrova/folderhandler.h"
+
+namespace {
+
+constexpr const wchar_t* activity = L"Kestrova::DeleteFolder";
+constexpr auto schema = FolderTable(L"DeleteFolder");
+
+using DeleteFolderSchema = Schema<schema>;
+
+// From the last position to the first, so that a deletion does not move the objects still to come.
+void ForEachBackwards(KMObject* folder, const wchar_t* name, FunctionRef<void(KMObject*)> visit)
+{
+    const auto relationship = QueryAttribute(folder, name);
+    for (long index = GetValueCount(relationship); index >= 1; --index) {
+        if (AttributeHasValue(relationship, index))
+            visit(GetAttributeObject(relationship, index));
+    }
+}
+
+class DeleteFolderHandler final : public FolderHandler<DeleteFolderSchema> {
+public:
+    using FolderHandler::FolderHandler;
+
+    // The report is left open, for the member's EndResponse.
+    HRESULT EndElement(int) override
+    {
+        return Operation(activity, [this](KMComException& status) {
+            if (!m_request.folder)
+                return;
+            status.Check(m_main.AddAttribute(L"ForFolderItem", std::to_wstring(m_request.folderID)));
+            m_main.WriteStartElement(L"DeleteFolderReport");
+            status.Check(DeleteFolderAndContents(m_request.folder));
+        });
+    }
+
+private:
+    HRESULT DeleteFolderAndContents(KMObject* folder)
+    {
+        return Operation(L"DeleteFolderAndContents", [&](KMComException& status) {
+            const WalkGuard::Level guarded(m_guard, folder);
+            if (!ClassIsDerivedFrom(status.Require(GetObjectClass(folder)), L"FolderBase"))
+                status.ThrowAt(Here(), E_FAIL, L"Item sent for deletion was not of class folder");
+            RequireAccess(status, m_main, folder, L"Folders can be deleted only by the Folder Owner.");
+
+            AddNameAndId(status, folder);
+            m_main.WriteStartElement(L"DeletedFolder");
+            ForEachBackwards(folder, L"Contents", [&](KMObject* item) { DeleteItem(status, item); });
+            ForEachBackwards(folder, L"SubFolders",
+                             [&](KMObject* subFolder) { status.Check(DeleteFolderAndContents(subFolder)); });
+            m_main.WriteEndElement();
+            status.Call(folder, &KMObject::Delete);
+        });
+    }
+
+    void DeleteItem(KMComException& status, KMObject* item)
+    {
+        const auto type = status.Require(GetObjectClass(item));
+        const bool isGlobals = ClassIsDerivedFrom(type, L"GlobalsClass");
+        if (ClassIsDerivedFrom(type, L"VRNQ") || isGlobals)
+            return;
+
+        AddNameAndId(status, item);
+        m_main.WriteElement(L"DeletedItem");
+        status.Call(item, &KMObject::Delete);
+    }
+
+    void AddNameAndId(KMComException& status, KMObject* object)
+    {
+        status.Check(m_main.AddAttribute(L"Name", GetObjectName(object, false)));
+        status.Check(m_main.AddAttribute(L"OID", std::to_wstring(GetObjectOID(object))));
+    }
+
+    WalkGuard m_guard;
+};
+
+} // namespace
+
+HRESULT Main::DeleteFolder(BSTR request)
+{
+    return Serve<DeleteFolderHandler>(activity, Writer::Helpers, request, ParseFailure::Layer);
+}

@@ -1,0 +1,210 @@
+// PasteFolderContents: copies or moves objects and folders into a folder. Only folders are ever duplicated;
+// a copy of any other object is that object, filed once more.
+#include "dataservices/dataserviceinclude/walkguard.h"
+#include "dataservices/kestrova/fetchobject.h"
+#include "dataservices/kestrova/requesthandler.h"
+#include "globalinclude/text.h"
+
+namespace {
+
+enum { idPasteData = 1, idObject, idToFolderOID, idPasteType, idFromFolderOID, idOID };
+
+constexpr SchemaEntry schema[] = {
+    Root(),
+    Element(L"PasteObjects", idRequest),
+    AllowedChild(idPasteData),
+    IntegerAttribute(L"ToFolderOID", idToFolderOID),
+    IntegerAttribute(L"PasteType", idPasteType),
+    EndOfElement(),
+    Element(L"PasteData", idPasteData),
+    AllowedChild(idObject),
+    IntegerAttribute(L"FromFolderOID", idFromFolderOID),
+    EndOfElement(),
+    Element(L"Object", idObject),
+    IntegerAttribute(L"OID", idOID),
+    EndOfElement(),
+    EndOfTable(),
+};
+
+// A folder id of 0 or less is no folder.
+struct Destination {
+    long toFolderOID = 0;
+    long pasteType = 0;
+
+    bool IsMove() const noexcept { return pasteType == 3; }
+};
+
+struct Source {
+    long fromFolderOID = 0;
+};
+
+struct PastedObject {
+    long oid = 0;
+};
+
+constexpr MissingText missingDestination{L"The destination folder no longer exists in the workspace."};
+constexpr MissingText missingSource{L"The source folder no longer exists in the workspace."};
+
+bool IsAncestorFolder(KMObject* folder, long ancestorId)
+{
+    bool isFound = false;
+    ForEachOwner(folder, [&](KMObject* owner) {
+        isFound = GetObjectOID(owner) == ancestorId;
+        return !isFound;
+    });
+    return isFound;
+}
+
+// Files the source's objects in the copy, through the whole tree. The host's copy has its subfolders in the
+// source's order.
+HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
+{
+    return Operation(L"ObjectHandler::EndElement", [&](KMComException& status) {
+        const WalkGuard::Level guarded(guard, source);
+
+        const auto contents = ObjectsOf(QueryAttribute(source, L"Contents"));
+        const auto copiedContents = QueryAttribute(copy, L"Contents");
+        for (long index = 1; index <= contents.Count(); ++index) {
+            if (const auto object = contents.At(index))
+                status.Call(copiedContents, &KMAttribute::SetValue, index, Variant(), object);
+        }
+
+        const auto subFolders = ObjectsOf(QueryAttribute(source, L"SubFolders"));
+        const auto copiedSubFolders = QueryAttribute(copy, L"SubFolders");
+        for (long index = 1; index <= subFolders.Count(); ++index) {
+            const auto subFolder = subFolders.At(index);
+            status.Check(CopyFolderContents(subFolder, GetAttributeObject(copiedSubFolders, index), guard));
+        }
+    });
+}
+
+class ObjectHandler : public RequestHandler<PastedObject> {
+public:
+    ObjectHandler(Main& main, const Destination& to, const Source& from) noexcept
+        : RequestHandler(main), m_to(to), m_from(from)
+    {
+    }
+
+    HRESULT Attribute(int id, TypedValue value) override
+    {
+        const AttributeField fields[] = {{idOID, &m_request.oid}};
+        return StoreAttribute(id, value, fields);
+    }
+
+    // The activity is known by this spelling.
+    HRESULT EndElement(int) override
+    {
+        return Operation(L"KMDBPasterFolder::ObjectHandler", [this](KMComException& status) {
+            const auto object = FetchPastedObject(status);
+            if (!ClassIsDerivedFrom(status.Require(status.Get(object, &KMObject::GetClass)), L"FolderBase"))
+                PasteObject(status, object);
+            else if (m_to.IsMove())
+                MoveFolder(status, object);
+            else
+                CopyFolder(status, object);
+        });
+    }
+
+private:
+    Ptr<KMObject> FetchPastedObject(KMComException& status) const
+    {
+        auto [hr, object] = com::Get(m_main.ObjectStore(), &KMObjectStore::GetObject, m_request.oid);
+        if (status.SetHResult(hr).Failed())
+            status.ThrowAt(Here(), E_FAIL, L"Cannot copy folder: Cannot read from the source folder");
+        if (m_request.oid == m_to.toFolderOID) {
+            status.ThrowAt(Here(), E_FAIL,
+                           Format(L"Cannot copy %ls: The destination folder is the same as the source folder",
+                                  GetObjectName(object, false).Text()));
+        }
+        return object;
+    }
+
+    Ptr<KMObject> FetchDestination(KMComException& status) const
+    {
+        return m_to.toFolderOID > 0 ? FetchObject(status, m_main, m_to.toFolderOID, missingDestination) : nullptr;
+    }
+
+    void PasteObject(KMComException& status, KMObject* object) const
+    {
+        if (const auto destination = FetchDestination(status))
+            AddToRelationship(destination, L"Contents", object);
+        if (const long from = m_from.fromFolderOID; m_to.IsMove() && from > 0 && from != m_to.toFolderOID)
+            RemoveFromRelationship(FetchObject(status, m_main, from, missingSource), L"Contents", object);
+    }
+
+    // A move into the folder's own tree does nothing.
+    void MoveFolder(KMComException& status, KMObject* folder) const
+    {
+        const auto destination = FetchDestination(status);
+        if (destination && IsAncestorFolder(destination, m_request.oid))
+            return;
+        if (m_from.fromFolderOID > 0)
+            status.Call(folder, &KMObject::Detach);
+        if (destination)
+            AddToRelationship(destination, L"SubFolders", folder);
+    }
+
+    // The copy is hung in last: the destination may lie in the very tree that is copied.
+    void CopyFolder(KMComException& status, KMObject* folder) const
+    {
+        const auto destination = FetchDestination(status);
+        const auto copy = status.Get(folder, &KMObject::Copy);
+        WalkGuard guard;
+        status.Check(CopyFolderContents(folder, copy, guard));
+        if (destination)
+            AddToRelationship(destination, L"SubFolders", copy);
+    }
+
+    const Destination& m_to;
+    const Source& m_from;
+};
+
+class PasteDataHandler : public RequestHandler<Source> {
+public:
+    PasteDataHandler(Main& main, const Destination& to) noexcept : RequestHandler(main), m_object(main, to, m_request)
+    {
+    }
+
+    HRESULT GetChildHandler(int childId, SAXSchemaElementHandler** handler) override
+    {
+        return OfferChildHandler(childId, idObject, m_object, handler);
+    }
+
+    HRESULT Attribute(int id, TypedValue value) override
+    {
+        const AttributeField fields[] = {{idFromFolderOID, &m_request.fromFolderOID}};
+        return StoreAttribute(id, value, fields);
+    }
+
+private:
+    ObjectHandler m_object;
+};
+
+class PasteObjectsHandler : public RequestHandler<Destination> {
+public:
+    using RequestHandler::RequestHandler;
+
+    HRESULT GetChildHandler(int childId, SAXSchemaElementHandler** handler) override
+    {
+        return OfferChildHandler(childId, idPasteData, m_pasteData, handler);
+    }
+
+    HRESULT Attribute(int id, TypedValue value) override
+    {
+        const AttributeField fields[] = {{idToFolderOID, &m_request.toFolderOID}, {idPasteType, &m_request.pasteType}};
+        return StoreAttribute(id, value, fields);
+    }
+
+private:
+    PasteDataHandler m_pasteData{m_main, m_request};
+};
+
+using PasteObjectsSchema = Schema<schema>;
+using PasteObjectsParser = RequestParser<PasteObjectsSchema, PasteObjectsHandler>;
+
+} // namespace
+
+HRESULT Main::PasteFolderContents(BSTR request)
+{
+    return Serve<PasteObjectsParser>(L"Kestrova::PasteFolder", Writer::BeginEnd, request);
+}
