@@ -34,7 +34,7 @@ Bstr FormatValue(KMComException& status, const VARIANT& value)
     using namespace VariantUtil;
     const auto check = [&](HRESULT hr) {
         if (FAILED(hr))
-            status.Throw(hr);
+            status.SetHResult(hr).Throw();
     };
 
     switch (GetTypeClass(value)) {
