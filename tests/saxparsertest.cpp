@@ -1,0 +1,223 @@
+// The schema parser, with the modes and the kinds of rows that no request uses.
+#include "com/boundary.h"
+#include "globalinclude/saxschemaparser.h"
+#include "tests/support/failures.h"
+
+#include <functional>
+#include <map>
+
+namespace test {
+namespace {
+
+using testing::StartsWith;
+
+enum { idOrder = 1, idItem, idUnwanted, idText, idReal, idCount, idFlag, idName, idWeight };
+
+constexpr SchemaEntry table[] = {
+    Root(),
+    {SchemaEntryKind::StringText, L"Text", idText},
+    {SchemaEntryKind::RealText, L"Real", idReal},
+    IntegerText(L"Count", idCount),
+    {SchemaEntryKind::BooleanText, L"Flag", idFlag},
+    Element(L"Order", idOrder),
+    StringAttribute(L"Name", idName),
+    AllowedChild(idItem),
+    AllowedChild(idText),
+    EndOfElement(),
+    Element(L"Item", idItem),
+    {SchemaEntryKind::RealAttribute, L"Weight", idWeight},
+    BooleanAttribute(L"Flag", idFlag),
+    EndOfElement(),
+    Element(L"Unwanted", idUnwanted),
+    EndOfElement(),
+    EndOfTable(),
+};
+
+std::string Describe(TypedValue value)
+{
+    if (value.isNull)
+        return "null";
+    if (value.type == ValueType::String)
+        return value.value.string ? "'" + host::ToUtf8(value.value.string) + "'" : "none";
+    if (value.type == ValueType::Boolean)
+        return value.value.boolean ? "true" : "false";
+    return host::FormatReal(value.type == ValueType::Real ? value.value.real : value.value.integer);
+}
+
+// Handles every element but Unwanted itself, and notes each call with its id.
+class Recorder : public SAXSchemaParser {
+public:
+    using SAXSchemaParser::SAXSchemaParser;
+
+    Failure Read(const std::string& xml) { return Returned(Parse(Bstr(host::ToWide(xml)).Get())); }
+
+    const SchemaEntry* GetSchemaTable() const override { return table; }
+    HRESULT StartElement(int id) override { return Note("start", id); }
+    HRESULT EndElement(int id) override { return Note("end", id); }
+    HRESULT Attribute(int id, TypedValue value) override { return Note("attribute", id, "=" + Describe(value)); }
+    HRESULT SimpleChildElement(int id, TypedValue value) override { return Note("text", id, "=" + Describe(value)); }
+    HRESULT Characters(const wchar_t*, int length) override { return Note("characters", length); }
+
+    HRESULT GetChildHandler(int id, SAXSchemaElementHandler** handler) override
+    {
+        if (id != idUnwanted)
+            *handler = this;
+        return Note("child", id);
+    }
+
+    HRESULT ChildElementEnded(int id, SAXSchemaElementHandler* child) override
+    {
+        return Note("ended", id, child ? "" : "=none");
+    }
+
+    std::string calls;
+    std::map<std::string, std::function<HRESULT()>> results; // by call; S_OK for any other
+
+private:
+    HRESULT Note(const std::string& name, int id, const std::string& detail = {})
+    {
+        const std::string call = name + std::to_string(id);
+        calls += (calls.empty() ? "" : " ") + call + detail;
+        return results.contains(call) ? results[call]() : S_OK;
+    }
+};
+
+HRESULT Abort()
+{
+    return static_cast<HRESULT>(0x8004C001);
+}
+
+HRESULT Refuse()
+{
+    return FailWith(E_ACCESSDENIED, L"Not this one", L"Handler");
+}
+
+TEST(SaxParser, CallsTheHandlersInOrderAndPassesOverWhatIsNotDeclared)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Order Name='a&amp;b'>xyz<Item Flag='On' Weight='2.5kg'/></Order>",
+         "child1 start1 attribute8='a&b' characters3 child2 start2 attribute7=true attribute9=2.5 end2 ended2 end1 "
+         "ended1"},
+        {"<Item Weight='' Flag='maybe' Name='a' flag='1'/>",
+         "child2 start2 attribute9=null attribute7=null end2 ended2"},
+        {"<Item><Order Name=''/></Item>", "child2 start2 child1 start1 attribute8='' end1 ended1 end2 ended2"},
+        {"<Order><Ord/><Orders/><item>a<Item/><Text>b</Text></item></Order>", "child1 start1 end1 ended1"},
+        {"<Unwanted>a<Item/><Text>b</Text></Unwanted>", "child3 ended3=none"},
+        {"<Text> a&lt;<![CDATA[b]]><Other>c</Other>d</Text>", "text4=' a<bd'"},
+        {"<Order><Count> 12 </Count><Real>1e3</Real><Flag>t</Flag><Flag> true </Flag></Order>",
+         "child1 start1 text6=12 text5=1000 text7=true text7=null end1 ended1"},
+        {"<Order><Text>a</Text><Text/><Count/><Real/></Order>",
+         "child1 start1 text4='a' text4=none text6=null text5=null end1 ended1"},
+    };
+    for (const auto& [xml, calls] : cases) {
+        Recorder parser;
+        EXPECT_EQ(parser.Read(xml).hr, S_OK) << xml;
+        EXPECT_EQ(parser.calls, calls) << xml;
+    }
+}
+
+TEST(SaxParser, PassesAValueLongerThanItsBuffer)
+{
+    const std::string name(5000, 'n');
+    Recorder parser;
+    parser.Read("<Order Name='" + name + "'/>");
+    EXPECT_EQ(parser.calls, "child1 start1 attribute8='" + name + "' end1 ended1");
+}
+
+TEST(SaxParser, CanIgnoreTheCaseOfNames)
+{
+    Recorder parser(true);
+    EXPECT_EQ(parser.Read("<oRDER nAME='a'><TEXT>b</TEXT></oRDER>").hr, S_OK);
+    EXPECT_EQ(parser.calls, "child1 start1 attribute8='a' text4='b' end1 ended1");
+}
+
+TEST(SaxParser, AStrictParserTakesOnlyWhatTheTableAllows)
+{
+    EXPECT_EQ(Recorder(false, false).Read("<Order Name='a'><Item/><Text/></Order>").hr, S_OK);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Other/>", "Unexpected element <Other>"},
+        {"<Order><Count/></Order>", "Unexpected element <Count>"},
+        {"<Item><Item/></Item>", "Unexpected element <Item>"},
+        {"<Text><Item/></Text>", "Unexpected element <Item>"},
+        {"<Order Weight='1'/>", "Unexpected Attribute Weight"},
+    };
+    for (const auto& [xml, message] : cases) {
+        const Failure failure = Recorder(false, false).Read(xml);
+        EXPECT_EQ(failure.hr, E_FAIL) << xml;
+        ASSERT_EQ(failure.Elements().size(), 2U) << xml;
+        EXPECT_EQ(failure.Elements()[1], (ErrorElement{message, "", "", "E_FAIL"}));
+    }
+}
+
+TEST(SaxParser, ATextElementTakesNoDeclaredChildOrAttribute)
+{
+    for (const char* xml : {"<Text><Item/></Text>", "<Text><Count/></Text>", "<Text Name='a'/>"})
+        EXPECT_EQ(Recorder().Read(xml).hr, E_INVALIDARG) << xml;
+}
+
+TEST(SaxParser, AHandlersFailureStopsTheParseAndNamesTheElement)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"child2", "startElement"}, {"start2", "startElement"}, {"end2", "endElement"}, {"ended2", "endElement"}};
+    for (const auto& [call, callback] : cases) {
+        Recorder parser;
+        parser.results[call] = Refuse;
+        const Failure failure = parser.Read("<Order>\n<Item/><Text/></Order>");
+        const Errors errors = failure.Elements();
+        EXPECT_EQ(failure.hr, E_ACCESSDENIED);
+        EXPECT_EQ(failure.source, "SAXSchemaParser::" + callback + "()");
+        EXPECT_THAT(parser.calls, testing::EndsWith(call));
+        ASSERT_EQ(errors.size(), 2U) << call;
+        EXPECT_EQ(errors[0].desc, "Not this one");
+        EXPECT_THAT(errors[0].activity, StartsWith("Parsing element Item(Ln 2, Col "));
+        EXPECT_EQ(errors[1], (ErrorElement{"Not this one", "Handler", "", "E_ACCESSDENIED"}));
+    }
+}
+
+TEST(SaxParser, AFailureInCharacterDataGetsNoContext)
+{
+    Recorder parser;
+    parser.results["characters1"] = Refuse;
+    const Failure failure = parser.Read("<Order>a</Order>");
+    EXPECT_EQ(failure.text, R"(<KMError Desc="Not this one" Src="Handler" HR="E_ACCESSDENIED" />)");
+    EXPECT_EQ(failure.source, "Handler");
+}
+
+TEST(SaxParser, NoExceptionCrossesTheReader)
+{
+    const std::pair<std::function<HRESULT()>, HRESULT> cases[] = {
+        {[]() -> HRESULT { KMComException().Throw(E_NOTIMPL, L"Thrown"); }, E_NOTIMPL},
+        {[]() -> HRESULT { com::Throw(E_ABORT); }, E_ABORT},
+        {[]() -> HRESULT { throw std::bad_alloc(); }, E_OUTOFMEMORY},
+        {[]() -> HRESULT { throw std::logic_error("Thrown"); }, E_UNEXPECTED},
+    };
+    for (const auto& [thrower, hr] : cases) {
+        Recorder parser;
+        parser.results["end1"] = thrower;
+        const Failure failure = parser.Read("<Order/>");
+        EXPECT_EQ(failure.hr, hr);
+        EXPECT_EQ(failure.source, "SAXSchemaParser::endElement()");
+    }
+}
+
+TEST(SaxParser, AnAbortEndsTheOpenElementsAndSucceeds)
+{
+    const char* xml = "<Order><Item Flag='1' Weight='1'/><Text/></Order>";
+    Recorder parser;
+    parser.results["attribute7"] = Abort;
+    const Failure outcome = parser.Read(xml);
+    EXPECT_EQ(outcome.hr, S_OK);
+    EXPECT_EQ(outcome.text, "");
+    EXPECT_TRUE(parser.WasAborted());
+    EXPECT_EQ(parser.calls, "child1 start1 child2 start2 attribute7=true end2 ended2 end1 ended1 end0");
+
+    Recorder failing;
+    failing.results = {{"attribute7", Abort}, {"end1", Refuse}};
+    EXPECT_EQ(failing.Read(xml).hr, E_ACCESSDENIED);
+    EXPECT_FALSE(failing.WasAborted());
+    EXPECT_THAT(failing.calls, testing::EndsWith("ended2 end1"));
+}
+
+} // namespace
+} // namespace test
