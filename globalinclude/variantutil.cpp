@@ -185,8 +185,14 @@ HRESULT ToLong(const VARIANT& value, long* result, bool convert) noexcept
     if (!convert && GetTypeClass(value) != VT_I4)
         return DISP_E_TYPEMISMATCH;
 
+    // OLE Automation may let an unsigned integer of the same width wrap round.
+    const VARIANT& held = Dereference(value);
+    const bool isUnsigned = WithoutByRef(held.vt) == VT_UI4 || WithoutByRef(held.vt) == VT_UINT;
+    if (isUnsigned && Load(held, held.ulVal) > ULONG{LONG_MAX})
+        return DISP_E_OVERFLOW;
+
     Variant converted;
-    const HRESULT hr = ChangeType(Dereference(value), VT_I4, converted);
+    const HRESULT hr = ChangeType(held, VT_I4, converted);
     if (SUCCEEDED(hr))
         *result = converted.lVal;
     return hr;
