@@ -27,6 +27,8 @@ const std::string folders = R"(
     <Object Id="1" Class="FolderBase" Name="A"/>
     <Object Id="2" Class="FolderBase" Name="B"/>)";
 
+const std::string withSubProjects = "<Workspace SubProjects='1'>" + folders + "</Workspace>";
+
 const std::string listA = "<GetSubFolders FolderOID='1'/>";
 const std::string folderA = R"(<Folders><Folder OID="1" Name="A" Class="FolderBase" Level="0"/></Folders>)";
 const std::string deleteA = "<DeleteFolder FolderID='1'/>";
@@ -279,7 +281,7 @@ TEST(ResponseHelpers, AFailingWriterFailsTheRequestWhereTheAnswerIsLost)
         {"KMQResponse::End", "GetSubFolders", listA, false},
     };
     for (const auto& [call, name, request, fails] : cases) {
-        const Service service(folders);
+        const Service service(withSubProjects);
         Gate().Reset();
         Gate().Fail(call, {STG_E_MEDIUMFULL, "The answer is full"});
         const Outcome outcome = service.Run(name, request);
@@ -291,7 +293,7 @@ TEST(ResponseHelpers, AFailingWriterFailsTheRequestWhereTheAnswerIsLost)
 
 TEST(ResponseHelpers, NoWriterOrNoAttributeSetIsAFailure)
 {
-    const Service service(folders);
+    const Service service(withSubProjects);
     Gate().GiveNothing("KMQResponse::CreateAttributeSet");
     service.Check("DeleteFolder", {{deleteA, E_POINTER, SystemText(E_POINTER)}});
     Gate().Reset();
