@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-class _com_error;
+class _com_error; // NOLINT(bugprone-reserved-identifier): the platform's own name
 
 // The object that a checked call goes to, and the place of that call.
 template <class Interface>
