@@ -1,0 +1,168 @@
+// DeleteFolder and CanDeleteFolder.
+#include "tests/folderworkspace.h"
+
+namespace test::folders {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+Outcome Delete(const Service& service, long id)
+{
+    return service.Run("DeleteFolder", "<DeleteFolder FolderID='" + std::to_string(id) + "'/>");
+}
+
+Outcome CanDelete(const Service& service, long id)
+{
+    return service.Run("CanDeleteFolder", "<CanDeleteFolder FolderID='" + std::to_string(id) + "'/>");
+}
+
+TEST(DeleteFolder, DeletesAndReportsTheTreeFromLastToFirst)
+{
+    const Service s(ProcessUser() + Classes()
+                    + "<Class Name='GlobalsClass'/><Class Name='VRNQ'/><Class Name='Site' Base='GlobalsClass'/>"
+                    + Folder(4, {11}) + Folder(1, {10, 20, 0, 11, 21}, {2, 0, 3}) + Folder(2, {12}) + Folder(3)
+                    + Items({10, 11, 12}) + Object(20, "Site", "Kept") + Object(21, "VRNQ", "Kept"));
+    EXPECT_TRUE(Answers(Delete(s, 1), R"(
+        <DeleteFolderReport ForFolderItem="1">
+          <DeletedFolder Name="F1" OID="1">
+            <DeletedItem Name="I11" OID="11"/>
+            <DeletedItem Name="I10" OID="10"/>
+            <DeletedFolder Name="F3" OID="3"/>
+            <DeletedFolder Name="F2" OID="2"><DeletedItem Name="I12" OID="12"/></DeletedFolder>
+          </DeletedFolder>
+        </DeleteFolderReport>)"));
+    EXPECT_THAT(s.AllIds(), ElementsAre(4, 20, 21));
+}
+
+TEST(DeleteFolder, WritesIdsAsTextAndBeginsOnlyTheFirstResponse)
+{
+    const Service s(ProcessUser() + Classes() + Folder(1, {10}) + Items({10}));
+    Strings calls = Delete(s, 1).writerCalls;
+    std::erase(calls, "Clear()");
+    EXPECT_THAT(calls, ElementsAre("Begin()", "CreateAttributeSet()", "Add(ForFolderItem, BSTR:1)",
+                                   "StartElement(DeleteFolderReport)", "Add(Name, BSTR:F1)", "Add(OID, BSTR:1)",
+                                   "StartElement(DeletedFolder)", "Add(Name, BSTR:I10)", "Add(OID, BSTR:10)",
+                                   "WriteElement(DeletedItem, null)", "EndElement(null)", "End()", "End()"));
+
+    calls = Delete(s, 0).writerCalls;
+    std::erase(calls, "Clear()");
+    EXPECT_THAT(calls, ElementsAre("End()", "End()"));
+}
+
+TEST(DeleteFolder, DeletesNothingButAFolder)
+{
+    const Service s(ProcessUser() + Classes() + Items({10}));
+    s.Check("DeleteFolder",
+            {
+                {"<DeleteFolder/>", ""},
+                {"<DeleteFolder FolderID='-1'/>", ""},
+                {"<DeleteFolder FolderID='9'/>", E_FAIL, NoLongerExists("This folder")},
+                {"<DeleteFolder FolderID='10'/>", E_FAIL, "Item sent for deletion was not of class folder"},
+            });
+    EXPECT_TRUE(s.Exists(10));
+}
+
+TEST(DeleteFolder, StopsPartWayAtARefusedSubFolder)
+{
+    const Service s(ProcessUser() + Classes() + Folder(1, {10}, {2, 3, 4}) + Folder(2)
+                    + Folder(3, {11}, {}, Value("OwningDiscipline", "Piping")) + Folder(4) + Items({10, 11}));
+    const Outcome refused = Delete(s, 1);
+    EXPECT_TRUE(Fails(refused, E_FAIL, "Folders can be deleted only by the Folder Owner."));
+    EXPECT_THAT(refused.text, testing::EndsWith(R"(<DeletedFolder Name="F4" OID="4"/>)"));
+    EXPECT_THAT(refused.writerCalls, Not(Contains("End()")));
+    EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 11));
+}
+
+TEST(DeleteFolder, KeepsWhatItCannotClassifyOrReport)
+{
+    const Service s(ProcessUser() + Classes() + Folder(1, {10}) + Items({10}));
+    for (const size_t occurrence : {1U, 2U}) {
+        Gate().GiveNothing("KMObject::GetClass", occurrence);
+        EXPECT_EQ(Delete(s, 1).hr, E_POINTER);
+        Gate().Reset();
+    }
+    Gate().Fail("KMQResponse::WriteElement");
+    EXPECT_TRUE(Fails(Delete(s, 1), E_FAIL, injected));
+    EXPECT_THAT(s.AllIds(), ElementsAre(1, 10));
+}
+
+TEST(DeleteFolder, GuardsItsWalk)
+{
+    const Service s(ProcessUser() + Classes() + FolderChain(500, 1) + Folder(501, {}, {502}) + Folder(502, {}, {501}));
+    Gate().Record(false);
+    EXPECT_EQ(Delete(s, 1).hr, S_OK);
+    EXPECT_TRUE(Fails(Delete(s, 501), E_FAIL, cycle));
+    EXPECT_THAT(s.AllIds(), ElementsAre(501, 502));
+
+    // With the rule waived, its own walk upwards cannot be what finds the cycle.
+    const Service waived("<Setting Key='IDWF' Value='FALSE'/>" + Classes() + Folder(1, {}, {2}) + Folder(2, {}, {1})
+                         + FolderChain(1100, 3));
+    EXPECT_TRUE(Fails(Delete(waived, 1), E_FAIL, cycle));
+    EXPECT_TRUE(Fails(Delete(waived, 3), E_FAIL, tooDeep));
+}
+
+std::string Templates()
+{
+    const auto container = [](long id, const Ids& subfolders, const Ids& users = {}) {
+        return Object(id, "PbsV2TemplateContainer", "T",
+                      Holds("SubFolders", subfolders) + Holds("PbsV2ContainersUsingThisTemplate", users));
+    };
+    return Classes() + R"(
+        <Class Name="PbsV2Container" Base="FolderBase"/>
+        <Class Name="PbsV2TemplateContainer" Base="FolderBase">
+          <Attribute Name="PbsV2ContainersUsingThisTemplate" Type="Object" Vector="1" Association="1"/>
+        </Class>)"
+           + Folder(1, {}, {20}) + Object(2, "PbsV2Container", "C") + Items({10}) + container(20, {}, {2})
+           + container(21, {}) + container(22, {21, 0, 23}) + container(23, {20}) + container(24, {1, 0, 21})
+           + container(25, {26}) + container(26, {25});
+}
+
+TEST(CanDeleteFolder, RefusesOnlyTemplatesInUse)
+{
+    const Service s(Templates());
+    const std::string before = s.Snapshot();
+    for (const long id : {1, 2, 10, 21, 24})
+        EXPECT_TRUE(Answers(CanDelete(s, id), "Y")) << id;
+    for (const long id : {20, 22, 0, -1})
+        EXPECT_TRUE(Answers(CanDelete(s, id), "N")) << id;
+    EXPECT_EQ(s.Snapshot(), before);
+
+    const Outcome unused = CanDelete(s, 21);
+    EXPECT_THAT(unused.writerCalls, ElementsAre("WriteRaw(Y)"));
+    EXPECT_THAT(unused.hostCalls, Contains("KMObject::GetAttribute(Subfolders, EMPTY)"));
+}
+
+TEST(CanDeleteFolder, AnswersNoBeforeItReportsAFailedTest)
+{
+    const Service s(Templates());
+    const Outcome cyclic = CanDelete(s, 25);
+    EXPECT_TRUE(Fails(cyclic, E_FAIL, cycle));
+    EXPECT_EQ(cyclic.text, "N");
+
+    Gate().Fail("KMAttribute::GetCount", {E_ACCESSDENIED, "Not for you to see"}, 1);
+    const Outcome failed = CanDelete(s, 21);
+    EXPECT_TRUE(Fails(failed, E_ACCESSDENIED, "Not for you to see"));
+    EXPECT_EQ(failed.text, "N");
+
+    Gate().GiveNothing("KMObject::GetClass");
+    const Outcome classless = CanDelete(s, 1);
+    EXPECT_EQ(classless.hr, E_POINTER);
+    EXPECT_EQ(classless.text, "N");
+}
+
+TEST(CanDeleteFolder, FailsWithoutAFolderOrAWayToAnswer)
+{
+    const Service s(Templates());
+    const Outcome missing = CanDelete(s, 9);
+    EXPECT_TRUE(Fails(missing, E_FAIL, NoLongerExists("This folder")));
+    EXPECT_THAT(missing.writerCalls, IsEmpty());
+
+    Gate().Fail("KMQResponse::WriteRaw");
+    EXPECT_TRUE(Fails(CanDelete(s, 1), E_FAIL, injected));
+}
+
+} // namespace
+} // namespace test::folders

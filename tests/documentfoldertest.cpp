@@ -1,0 +1,83 @@
+// GetDocumentFolderContentDeep.
+#include "tests/folderworkspace.h"
+
+namespace test::folders {
+namespace {
+
+using testing::ElementsAre;
+
+std::string Documents(long id, const Ids& contents, const Ids& subFolders = {})
+{
+    return Object(id, "DocumentFolder", "D", Holds("Contents", contents) + Holds("SubFolders", subFolders));
+}
+
+std::string Answer(const Ids& ids)
+{
+    std::string xml = "<DocumentFolderContentDeep>";
+    for (const long id : ids)
+        xml += "<OID>" + std::to_string(id) + "</OID>";
+    return xml + "</DocumentFolderContentDeep>";
+}
+
+Outcome Collect(const Service& service, long id)
+{
+    return service.Run("GetDocumentFolderContentDeep",
+                       "<GetDocumentFolderContentDeep OID='" + std::to_string(id) + "'/>");
+}
+
+TEST(GetDocumentFolderContentDeep, ListsEachIdOnceInAscendingOrder)
+{
+    const Service s(Classes() + Documents(1, {100, 20}, {2, 0, 3, 5}) + Documents(2, {20, 0, 9}, {5})
+                    + Folder(3, {30}, {4}) + Documents(4, {40}) + Documents(5, {50}) + Items({9, 20, 30, 40, 50, 100}));
+    EXPECT_TRUE(Answers(Collect(s, 1), Answer({0, 9, 20, 50, 100})));
+    EXPECT_TRUE(Answers(Collect(s, 3), Answer({})));
+    EXPECT_THAT(Collect(s, 4).writerCalls,
+                ElementsAre("Begin()", "StartElement(DocumentFolderContentDeep)", "StartElement(OID)", "WriteRaw(40)",
+                            "EndElement(OID)", R"(EndElement(""))", "End()"));
+}
+
+TEST(GetDocumentFolderContentDeep, AMissingFolderFailsAfterAnEmptyAnswer)
+{
+    const Outcome missing = Collect(Service(Classes()), 9);
+    EXPECT_EQ(missing.hr, KM_E_OBJECT_DELETED);
+    EXPECT_THAT(missing.text, IsXml(Answer({})));
+    EXPECT_THAT(missing.Descs(), testing::Not(testing::Contains(testing::HasSubstr("refreshed"))));
+}
+
+TEST(GetDocumentFolderContentDeep, GoesOnAfterAFailureAndThenReportsTheFirst)
+{
+    const Service s(Classes() + Documents(1, {10}, {2, 3, 4}) + Documents(2, {20}) + Documents(3, {30})
+                    + Documents(4, {40}) + Items({10, 20, 30, 40}));
+    // The root is asked for two attributes, and a folder that fails for one.
+    Gate().Fail("KMObject::GetAttribute", {E_ACCESSDENIED, "The first failure"}, 3);
+    Gate().Fail("KMAttribute::GetValue", {E_UNEXPECTED, "The second failure"}, 4);
+    const Outcome partial = Collect(s, 1);
+    EXPECT_TRUE(Fails(partial, E_ACCESSDENIED, "The first failure"));
+    EXPECT_THAT(partial.text, IsXml(Answer({10, 40})));
+    EXPECT_THAT(partial.writerCalls, testing::Contains("End()"));
+}
+
+TEST(GetDocumentFolderContentDeep, FailsWhenTheAnswerCannotBeWritten)
+{
+    const Service s(Classes() + Documents(1, {10}) + Items({10}));
+    for (const char* call : {"KMQResponse::WriteRaw", "KMQResponse::End"}) {
+        Gate().Reset();
+        Gate().Fail(call);
+        EXPECT_TRUE(Fails(Collect(s, 1), E_FAIL, injected)) << call;
+    }
+}
+
+TEST(GetDocumentFolderContentDeep, GuardsItsWalk)
+{
+    const Service s(Classes() + Documents(1, {10}, {2}) + Documents(2, {20}, {1}) + Items({10, 20})
+                    + FolderChain(1100, 1001, "DocumentFolder"));
+    Gate().Record(false);
+    const Outcome cyclic = Collect(s, 1);
+    EXPECT_TRUE(Fails(cyclic, E_FAIL, cycle));
+    EXPECT_THAT(cyclic.text, IsXml(Answer({10, 20})));
+    EXPECT_TRUE(Fails(Collect(s, 1001), E_FAIL, tooDeep));
+    EXPECT_TRUE(Answers(Collect(s, 1601), Answer({})));
+}
+
+} // namespace
+} // namespace test::folders

@@ -1,0 +1,38 @@
+// What the tests of the folder requests build their workspaces from.
+#pragma once
+
+#include "tests/support/service.h"
+
+namespace test::folders {
+
+// The folder classes, the icon classes, and Item, which knows the folders that file it.
+std::string Classes();
+
+// The user's discipline is Process, and the settings make disciplines count.
+std::string ProcessUser();
+
+std::string Object(long id, const std::string& className, const std::string& name, const std::string& values = {});
+std::string Value(const std::string& attribute, const std::string& data);
+
+// 0 stands for an empty position.
+std::string Holds(const std::string& attribute, const Ids& ids);
+
+// A folder named F and its id.
+std::string Folder(long id, const Ids& contents = {}, const Ids& subFolders = {}, const std::string& values = {});
+
+// Items, each named I and its id.
+std::string Items(const Ids& ids);
+
+Ids Sequence(long first, long count);
+
+// A request that names a folder and some objects. An empty folder id is left out.
+std::string ContentRequest(const std::string& name, const std::string& folderId, const Ids& objects);
+
+// The first group of every match.
+Strings Matches(const std::string& text, const std::string& pattern);
+
+inline const std::string injected = host::Fault().description;
+inline const std::string cycle = "The workspace has a cycle: an object contains itself.";
+inline const std::string tooDeep = "The workspace is nested too deeply.";
+
+} // namespace test::folders

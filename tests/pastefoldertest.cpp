@@ -1,0 +1,140 @@
+#include "tests/folderworkspace.h"
+
+namespace test::folders {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+enum PasteType { copy = 1, move = 3 };
+
+Outcome Paste(const Service& service, PasteType type, long object, long from, long to)
+{
+    return service.Run("PasteFolderContents", "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='"
+                                                  + std::to_string(type) + "'><PasteData FromFolderOID='"
+                                                  + std::to_string(from) + "'><Object OID='" + std::to_string(object)
+                                                  + "'/></PasteData></PasteObjects>");
+}
+
+// The user has no discipline, which an access rule would refuse.
+std::string Tree()
+{
+    return Classes() + Folder(1, {10, 11}, {2}) + Folder(2, {12, 0, 13}, {3}) + Folder(3, {11}) + Folder(4)
+           + Items({10, 11, 12, 13});
+}
+
+TEST(PasteFolderContents, FilesAnItemWithoutDuplicatingIt)
+{
+    const std::tuple<PasteType, long, long, Ids, Ids> cases[] = {
+        {copy, 1, 4, {10, 11}, {10}}, {copy, 99, 0, {10, 11}, {}}, {move, 1, 4, {11}, {10}},
+        {move, 1, 1, {10, 11}, {}},   {move, 1, 0, {11}, {}},      {move, 0, 4, {10, 11}, {10}},
+    };
+    for (const auto& [type, from, to, source, destination] : cases) {
+        SCOPED_TRACE(testing::Message() << type << " from " << from << " to " << to);
+        const Service s(Tree());
+        const Outcome pasted = Paste(s, type, 10, from, to);
+        EXPECT_EQ(pasted.hr, S_OK);
+        EXPECT_THAT(pasted.writerCalls, ElementsAre("Begin()", "End()"));
+        EXPECT_EQ(s.References(1, "Contents"), source);
+        EXPECT_EQ(s.References(4, "Contents"), destination);
+        EXPECT_EQ(s.AllIds().back(), 13);
+    }
+}
+
+TEST(PasteFolderContents, EachObjectHasTheSourceOfItsOwnGroup)
+{
+    const Service s(Tree());
+    const Outcome pasted = s.Run("PasteFolderContents", R"(<PasteObjects ToFolderOID="4" PasteType="3">
+          <PasteData FromFolderOID="2"><Object OID="13"/><Object OID="12"/></PasteData>
+          <PasteData FromFolderOID="3"><Object OID="11"/></PasteData>
+          <PasteData FromFolderOID="1"/>
+          <PasteData><Object OID="10"/><Object/><Object OID="3"/></PasteData>
+        </PasteObjects>)");
+    EXPECT_TRUE(Fails(pasted, E_FAIL, "Cannot copy folder: Cannot read from the source folder"));
+    EXPECT_THAT(pasted.writerCalls, ElementsAre("Begin()"));
+    EXPECT_THAT(s.References(4, "Contents"), ElementsAre(13, 12, 11, 10));
+    EXPECT_THAT(s.References(4, "SubFolders"), IsEmpty());
+    EXPECT_THAT(s.References(1, "Contents"), ElementsAre(10, 11));
+    EXPECT_THAT(s.References(3, "Contents"), IsEmpty());
+}
+
+TEST(PasteFolderContents, MovesAFolderAndTrustsTheSourceThatItIsTold)
+{
+    const std::tuple<long, long, long, Ids, Ids> cases[] = {
+        {1, 4, 4, {}, {2}}, {99, 4, 4, {}, {2}}, {1, 0, 0, {}, {}}, {0, 4, 1, {2}, {2}}, {1, 3, 1, {2}, {}},
+    };
+    for (const auto& [from, to, owner, source, destination] : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+        const Service s(Tree());
+        EXPECT_EQ(Paste(s, move, 2, from, to).hr, S_OK);
+        EXPECT_EQ(s.Owner(2), owner);
+        EXPECT_EQ(s.References(1, "SubFolders"), source);
+        EXPECT_EQ(s.References(4, "SubFolders"), destination);
+        EXPECT_THAT(s.References(3, "SubFolders"), IsEmpty());
+    }
+}
+
+TEST(PasteFolderContents, CopiesATreeWithTheSameObjectsInTheSamePositions)
+{
+    for (const long destination : {4, 3, 0}) {
+        SCOPED_TRACE(destination);
+        const Service s(Tree());
+        EXPECT_EQ(Paste(s, copy, 2, 1, destination).hr, S_OK);
+        EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 4, 10, 11, 12, 13, 14, 15));
+        EXPECT_EQ(s.Owner(14), destination);
+        EXPECT_EQ(s.Owner(2), 1);
+        EXPECT_THAT(s.References(14, "Contents"), ElementsAre(12, 0, 13));
+        EXPECT_THAT(s.References(14, "SubFolders"), ElementsAre(15));
+        EXPECT_THAT(s.References(15, "Contents"), ElementsAre(11));
+    }
+}
+
+TEST(PasteFolderContents, ARefusalChangesNothing)
+{
+    const Service s(Tree());
+    const std::string before = s.Snapshot();
+    for (const PasteType type : {copy, move}) {
+        EXPECT_TRUE(Fails(Paste(s, type, 2, 1, 2), E_FAIL,
+                          "Cannot copy F2: The destination folder is the same as the source folder"));
+        for (const long object : {2, 10})
+            EXPECT_TRUE(Fails(Paste(s, type, object, 1, 99), E_FAIL, NoLongerExists("The destination folder")));
+    }
+    Gate().Fail("KMObjectStore::GetObject", {E_ACCESSDENIED, "Not for you to see"}, 1);
+    EXPECT_TRUE(Fails(Paste(s, copy, 2, 1, 4), E_FAIL, "Cannot copy folder: Cannot read from the source folder"));
+    Gate().GiveNothing("KMObject::GetClass");
+    EXPECT_EQ(Paste(s, move, 10, 1, 4).hr, E_POINTER);
+    EXPECT_EQ(s.Snapshot(), before);
+}
+
+TEST(PasteFolderContents, AFailureLeavesTheEarlierSteps)
+{
+    const Service s(Tree());
+    EXPECT_TRUE(Fails(Paste(s, move, 10, 99, 4), E_FAIL, NoLongerExists("The source folder")));
+    EXPECT_THAT(s.References(4, "Contents"), ElementsAre(10));
+
+    // A copy is hung under the destination only when it is complete.
+    Gate().Fail("KMAttribute::SetValue", {}, 3);
+    EXPECT_TRUE(Fails(Paste(s, copy, 2, 1, 4), E_FAIL, injected));
+    EXPECT_THAT(s.References(4, "SubFolders"), IsEmpty());
+}
+
+TEST(PasteFolderContents, CannotCopyAnEmptySubFolderPosition)
+{
+    EXPECT_EQ(Paste(Service(Classes() + Folder(1, {}, {0, 2}) + Folder(2)), copy, 1, 0, 0).hr, E_POINTER);
+}
+
+TEST(PasteFolderContents, GuardsItsWalks)
+{
+    const Service s(Classes() + Folder(1, {}, {2}) + Folder(2, {}, {1}) + Folder(3) + FolderChain(1100, 1001));
+    Gate().Record(false);
+    EXPECT_TRUE(Fails(Paste(s, move, 3, 0, 1), E_FAIL, cycle));
+    EXPECT_TRUE(Fails(Paste(s, copy, 1001, 0, 3), E_FAIL, tooDeep));
+    EXPECT_EQ(Paste(s, copy, 1601, 0, 3).hr, S_OK);
+
+    const std::string before = s.Snapshot();
+    EXPECT_EQ(Paste(s, move, 1002, 1001, 1500).hr, S_OK);
+    EXPECT_EQ(s.Snapshot(), before);
+}
+
+} // namespace
+} // namespace test::folders
