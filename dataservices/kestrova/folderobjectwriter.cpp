@@ -248,8 +248,9 @@ void FolderObjectWriter::WriteFolderColumn(KMComException& status, const FolderR
         status.Check(FindIconClass(row.type));
     } else if (type == MemberColumn::Attribute) {
         // A value that cannot be had leaves the column without it. Only a missing attribute fails the request.
-        const HRESULT hr = WriteAttribute(row, column.attribute);
-        status.Check(hr == E_POINTER ? hr : S_OK);
+        bool isMissing = false;
+        const HRESULT hr = WriteAttribute(row, column.attribute, isMissing);
+        status.Check(isMissing ? hr : S_OK);
         IgnoreResult(hr);
     } else if (const ColumnData data = type ? MemberData(status, row, *type) : std::nullopt) {
         status.Check(m_out.Add(L"Data", *data));
@@ -299,13 +300,16 @@ HRESULT FolderObjectWriter::IsClassDerivedFrom(KMClass* type, const wchar_t* bas
     });
 }
 
-HRESULT FolderObjectWriter::WriteAttribute(const FolderRow& row, const HeapWString& name) const
+HRESULT FolderObjectWriter::WriteAttribute(const FolderRow& row, const HeapWString& name, bool& isMissing) const
 {
     return Operation(L"KMDBGetFolderContents::WriteAttribute", [&](KMComException& status) {
         if (status.Get(row.type, &KMClass::HasAttribute, name) != VARIANT_TRUE)
             return;
 
-        const auto attribute = status.Require(QueryAttribute(row.object, name));
+        const auto attribute = QueryAttribute(row.object, name);
+        isMissing = !attribute;
+        status.Require(attribute);
+
         const auto type = static_cast<AttributeType>(TryGet(attribute, &KMAttribute::GetTypeCode));
         const Bstr units = GetAttributeUnitsForUnitSet(attribute, L"DefaultUnits");
         Variant value = TryGet(attribute, &KMAttribute::GetUnitValue, 0, units);

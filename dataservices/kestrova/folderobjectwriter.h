@@ -51,7 +51,7 @@ private:
 
     HRESULT FindIconClass(KMClass* type) const;
     HRESULT IsClassDerivedFrom(KMClass* type, const wchar_t* baseName, bool& isDerived) const;
-    HRESULT WriteAttribute(const FolderRow& row, const HeapWString& name) const;
+    HRESULT WriteAttribute(const FolderRow& row, const HeapWString& name, bool& isMissing) const;
 
     const Main& m_main;
     ResponseWriter& m_out;

@@ -45,6 +45,16 @@ struct Relationship {
     long count = 0;
 };
 
+auto EntriesOf(KMComException& status, const Ptr<KMObjectCollection>& result)
+{
+    return ObjectsOf(result, status.Get(result, &KMObjectCollection::GetCount));
+}
+
+auto EntriesOf(KMComException&, const Relationship& list)
+{
+    return ObjectsOf(list.attribute, list.count);
+}
+
 class FolderContentsWriter {
 public:
     FolderContentsWriter(const Main& main, const Parameters& request, const FolderColumns& columns)
@@ -83,7 +93,7 @@ private:
         const auto objects = com::Query<KMObjectCollection>(TryGet(result, &KMQueryResult::GetObjects));
         if (TryGet(objects, &KMObjectCollection::GetCount) > 0)
             m_filter.CheckDisciplineSetting(m_main.HostContext());
-        status.Check(ProcessFolderObjects(ObjectsOf(objects, status.Get(objects, &KMObjectCollection::GetCount))));
+        status.Check(ProcessFolderObjects(objects));
     }
 
     void WriteTopFolders(KMComException& status)
@@ -130,16 +140,17 @@ private:
 
             for (const Relationship& list : {contents, subFolders}) {
                 if (list.count > 0)
-                    status.Check(ProcessFolderObjects(ObjectsOf(list.attribute, list.count)));
+                    status.Check(ProcessFolderObjects(list));
             }
         });
     }
 
     // One page of a list. Entries that are missing or hidden still use up their positions.
-    HRESULT ProcessFolderObjects(const auto& entries)
+    HRESULT ProcessFolderObjects(const auto& list)
     {
         return Operation(L"KMDBGetFolderContents::ProcessFolderObjects", [&](KMComException& status) {
             IgnoreResult(m_out.StartPlainElement(L"Objects"));
+            const auto entries = EntriesOf(status, list);
             const long skipped = std::max(m_request.start, 1L) - 1;
             const long rest = entries.Count() - skipped;
             const long length = m_request.count == 0 ? rest : std::min(rest, m_request.count);

@@ -24,9 +24,10 @@ auto PartsOf(const Ptr<KMAttribute>& relationship)
                         [relationship](long index) { return PartAt(relationship, index); });
 }
 
+// A missing object fails the listing only when it is its turn to be written.
 long IdOfFirst(KMObject* object, const wchar_t* relationship)
 {
-    return GetObjectOID(PartAt(QueryAttribute(object, relationship), 1));
+    return object ? GetObjectOID(PartAt(QueryAttribute(object, relationship), 1)) : 0;
 }
 
 bool IsInLine(KMObject* fitting)
