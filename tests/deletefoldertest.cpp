@@ -153,6 +153,22 @@ TEST(CanDeleteFolder, AnswersNoBeforeItReportsAFailedTest)
     EXPECT_EQ(classless.text, "N");
 }
 
+TEST(CanDeleteFolder, LooksOnceAtATemplateThatManyRoadsLeadTo)
+{
+    // Both templates of each level hold both of the next, so there are 2,048 roads to the last.
+    constexpr long first = 100;
+    constexpr long count = 24;
+    std::string templates;
+    for (long id = 1; id <= count; ++id) {
+        const long below = id + 1 + id % 2;
+        const std::string subfolders = below < count ? Holds("Subfolders", {first + below, first + below + 1}) : "";
+        templates += Object(first + id, "PbsV2TemplateContainer", "T", subfolders);
+    }
+    const Service s(Templates() + templates);
+    EXPECT_TRUE(Answers(CanDelete(s, first + 1), "Y"));
+    EXPECT_LT(Gate().Count("KMObject::GetAttribute"), 2U * count);
+}
+
 TEST(CanDeleteFolder, FailsWithoutAFolderOrAWayToAnswer)
 {
     const Service s(Templates());

@@ -2,6 +2,8 @@
 #include "dataservices/dataserviceinclude/walkguard.h"
 #include "dataservices/kestrova/folderhandler.h"
 
+#include <unordered_set>
+
 namespace {
 
 constexpr const wchar_t* activity = L"Kestrova::CanDeleteFolder";
@@ -51,6 +53,10 @@ private:
 
     bool IsUnusedTemplate(KMObject* pbsTemplate)
     {
+        // Templates that share their subfolders are reached on very many roads.
+        const long id = GetObjectOID(pbsTemplate);
+        if (id != 0 && m_unusedTemplates.contains(id))
+            return true;
         if (GetValueCount(QueryAttribute(pbsTemplate, L"PbsV2ContainersUsingThisTemplate")) > 0)
             return false;
 
@@ -61,10 +67,12 @@ private:
                 && !CanDeletePbsV2TemplateContainer(GetAttributeObject(subfolders, index)))
                 return false;
         }
+        m_unusedTemplates.insert(id);
         return true;
     }
 
     WalkGuard m_guard;
+    std::unordered_set<long> m_unusedTemplates;
 };
 
 } // namespace
