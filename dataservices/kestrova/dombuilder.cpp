@@ -65,9 +65,10 @@ DomBuilder::Element DomBuilder::Select(const Bstr& xpath) const
     return element;
 }
 
+// The root is all that the document holds. Wine takes quadratic time to give a document's text, but not an element's.
 void DomBuilder::Send(Main& main) const
 {
-    const Bstr text = KMComException().Get(m_document, &IXMLDOMNode::get_xml);
+    const Bstr text = KMComException().Get(m_root, &IXMLDOMNode::get_xml);
     main.EnsureResponseStarted();
     main.WriteResponse(text);
     main.EndResponse();
