@@ -21,6 +21,21 @@ std::string NormalTag(std::string_view tag)
     return result;
 }
 
+// Wine's DOM writes an attribute's non-ASCII characters as references, as in "&#xFC;".
+std::string WithoutHexReferences(std::string text)
+{
+    for (size_t start = 0; (start = text.find("&#x", start)) != text.npos; ++start) {
+        size_t digits = 0;
+        const unsigned long code = std::stoul(text.substr(start + 3, 8), &digits, 16);
+        std::wstring character{static_cast<wchar_t>(code)};
+        if (code > 0xFFFF)
+            character = {static_cast<wchar_t>(0xD7C0 + (code >> 10)), static_cast<wchar_t>(0xDC00 + (code & 0x3FF))};
+        if (code > 0x7F)
+            text.replace(start, digits + 4, host::ToUtf8(character));
+    }
+    return text;
+}
+
 bool Take(std::string_view& text, std::string_view prefix)
 {
     const bool isThere = text.starts_with(prefix);
@@ -52,7 +67,7 @@ std::string NormalXml(std::string_view xml)
     Kind previous = Kind::Other;
     for (const auto& [kind, text] : host::SplitMarkup(xml)) {
         if (kind == Kind::StartTag || kind == Kind::Other)
-            compact += NormalTag(text);
+            compact += WithoutHexReferences(NormalTag(text));
         else
             compact += text;
         if (kind == Kind::EndTag && previous == Kind::StartTag)
