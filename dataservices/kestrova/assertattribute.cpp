@@ -42,17 +42,14 @@ constexpr MissingText missingValue{L"This item you are trying to insert no longe
 template <HostAttribute Attribute>
 void InsertValue(KMComException& status, const Ptr<Attribute>& attribute, long index, KMObject* value)
 {
-    const bool isVector = status.Get(attribute, &Attribute::IsVector) != VARIANT_FALSE;
-    const bool makesObject = !value && GetAttributeType(attribute) == AttributeType::Object;
-
     long position = 1;
-    if (isVector) {
+    if (status.Get(attribute, &Attribute::IsVector) != VARIANT_FALSE) {
         position = index >= 1 ? index : status.Get(attribute, &Attribute::GetCount) + 1;
         status.Call(attribute, &Attribute::InsertValues, position, 1);
     }
     if (value)
         status.Call(attribute, &Attribute::SetValue, position, Variant(), value);
-    else if (makesObject)
+    else if (GetAttributeType(attribute) == AttributeType::Object)
         status.Call(attribute, &Attribute::AssertObjectValue, position, Variant(), Variant());
 }
 
