@@ -103,18 +103,23 @@ void ObjectStringHandler::Apply(KMComException& status) const
 HRESULT ObjectObjectHandler::EndElement(int)
 {
     return Operation(KMComException(L"Varnholt::SetObjectAttribute", TraceLevelInternal),
-                     [this](KMComException& status) {
-                         if (!m_target.object || m_request.oid == 0)
-                             return;
-                         if (m_target.attributeName.IsEmpty())
-                             status.ThrowAt(Here(), E_FAIL, L"No attribute specified");
-                         if (!m_target.classView.IsEmpty())
-                             return AddThroughView(status);
+                     [this](KMComException& status) { Apply(status); });
+}
 
-                         const auto referenced = FetchObject(status, m_main, m_request.oid, Missing::Item);
-                         const auto attribute = QueryAttribute(m_target.object, m_target.attributeName);
-                         status.Get(attribute, &KMAttribute::AddValue, referenced, true, Variant());
-                     });
+void ObjectObjectHandler::Apply(KMComException& status) const
+{
+    if (!m_target.object || m_request.oid == 0)
+        return;
+    if (m_target.attributeName.IsEmpty())
+        status.ThrowAt(Here(), E_FAIL, L"No attribute specified");
+
+    if (m_target.classView.IsEmpty()) {
+        const auto referenced = FetchObject(status, m_main, m_request.oid, Missing::Item);
+        const auto attribute = QueryAttribute(m_target.object, m_target.attributeName);
+        status.Get(attribute, &KMAttribute::AddValue, referenced, true, Variant());
+    } else {
+        AddThroughView(status);
+    }
 }
 
 void ObjectObjectHandler::AddThroughView(KMComException& status) const

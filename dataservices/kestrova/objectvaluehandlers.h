@@ -148,5 +148,6 @@ public:
     HRESULT EndElement(int id) override;
 
 private:
+    void Apply(KMComException& status) const;
     void AddThroughView(KMComException& status) const;
 };
