@@ -56,6 +56,7 @@ private:
     {
         return Operation(L"Kestrova::WriteSubClassHierarchy", [&](KMComException& status) {
             const WalkGuard::Level guarded(m_guard, type);
+            status.Get(type, &KMClass::GetName); // a class that the host cannot name fails the request, the root too
             const bool isHidden = IsHiddenForDisplay(type);
             const auto instances = InstancesOf(status, type);
             if (instances.Count() == 0)

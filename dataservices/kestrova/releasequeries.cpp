@@ -90,7 +90,7 @@ public:
             item.className = ReleaseItem::folderClass;
         } else {
             item.name = UnreleasedText(NameOrAttribute(document, L"DocumentName", {}), id);
-            item.className = GetClassName(type).Text();
+            item.className = status.Get(type, &KMClass::GetName).Text();
         }
         m_items.push_back(std::move(item));
     }

@@ -36,29 +36,41 @@ Ptr<KMAttribute> DocumentReferencesOf(KMObject* object)
 
 // ---- Folders that are still to be retrieved
 
-using DocumentsById = std::unordered_map<long, Ptr<KMObject>>;
+// Many releases may lead to one document, so each of its references is read once, when a search first reaches it.
+class LocalDocument {
+public:
+    explicit LocalDocument(KMObject* object) : m_object(object) {}
 
-bool RefersTo(KMObject* document, long id)
-{
-    const auto references = ReferencesOf(document);
-    for (long index = 1, count = references ? GetValueCount(references) : 0; index <= count; ++index) {
-        if (AttributeHasValue(references, index) && CoerceAttributeToInteger(references, index).value == id)
-            return true;
+    bool RefersTo(long id)
+    {
+        const auto references = ReferencesOf(m_object);
+        const long count = references ? GetValueCount(references) : 0;
+        while (!m_references.contains(id) && m_read < count) {
+            if (AttributeHasValue(references, ++m_read))
+                m_references.insert(CoerceAttributeToInteger(references, m_read).value);
+        }
+        return m_references.contains(id);
     }
-    return false;
-}
+
+private:
+    Ptr<KMObject> m_object;
+    long m_read = 0;
+    std::unordered_set<long> m_references;
+};
+
+using DocumentsById = std::unordered_map<long, LocalDocument>;
 
 // A released document has been retrieved when the first document that it refers to refers back to it.
-bool IsRetrieved(KMObject* released, const Ptr<KMAttribute>& references, const DocumentsById& documents)
+bool IsRetrieved(KMObject* released, const Ptr<KMAttribute>& references, DocumentsById& documents)
 {
     for (const long id : IdsOf(references)) {
         if (const auto local = documents.find(id); local != documents.end())
-            return RefersTo(local->second, GetObjectOID(released));
+            return local->second.RefersTo(GetObjectOID(released));
     }
     return false;
 }
 
-bool HoldsUnretrievedDocument(KMObject* folder, const DocumentsById& documents)
+bool HoldsUnretrievedDocument(KMObject* folder, DocumentsById& documents)
 {
     const auto contents = QueryAttribute(folder, L"Contents");
     if (!contents)
