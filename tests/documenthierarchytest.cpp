@@ -98,8 +98,8 @@ TEST(GetDocumentHierarchy, TheStatusInTheDefaultCaseChoosesTheDate)
         {"5", "45005", R"(Status="Current" LastModified="45001")"},
         {"0", "45005", R"(Status="Current" LastModified="45001")"},
     };
-    for (const auto& [status, withdrawn, expected] : rows) {
-        const std::string object = R"(
+    const auto diagram = [](const std::string& status, const std::string& withdrawn) {
+        return R"(
             <Object Id="7" Class="Sim" Name="A &lt; B" Cases="1,2">
               <Value Name="DefaultCase" Data="2"/>
               <Value Name="Status" Case="1" Data="4"/>
@@ -108,9 +108,11 @@ TEST(GetDocumentHierarchy, TheStatusInTheDefaultCaseChoosesTheDate)
               <Value Name="LastCheckedDate" Case="2" Data="45003"/>
               <Value Name="LastIssuedDate" Case="2" Data="45004"/>
               <Value Name="LastWithdrawnDate" Case="2" Data=")"
-                                   + withdrawn + "\"/><Value Name='Status' Case='2' Data='" + status + "'/></Object>";
+               + withdrawn + "\"/><Value Name='Status' Case='2' Data='" + status + "'/></Object>";
+    };
+    for (const auto& [status, withdrawn, expected] : rows) {
         const std::string document = R"(<Document OID="7" Name="A &lt; B" Type="Sim" Case="Winter" )" + expected + "/>";
-        EXPECT_TRUE(Shows(object, {.diagrams = Element("Sim", document)})) << status;
+        EXPECT_TRUE(Shows(diagram(status, withdrawn), {.diagrams = Element("Sim", document)})) << status;
     }
 }
 
@@ -190,9 +192,12 @@ TEST(GetDocumentHierarchy, AsksTheHostWithTheRightSelectorsAndRole)
 
 TEST(GetDocumentHierarchy, AClassNameThatIsNoXmlNameIsRefused)
 {
+    const auto workspace = [](const std::string& name) {
+        return library + "<Class Name=\"" + name + "\"/><Template Name='Odd' Type='Datasheet' Classes=\"" + name
+               + "\"/>" + Datasheet(1, "PumpSheet") + Datasheet(2, "Odd");
+    };
     for (const std::string name : {"Heat exchanger", "*", "Pump/Document", "2Phase", "a='1'"}) {
-        const Service service(library + "<Class Name=\"" + name + "\"/><Template Name='Odd' Type='Datasheet' Classes=\""
-                              + name + "\"/>" + Datasheet(1, "PumpSheet") + Datasheet(2, "Odd"));
+        const Service service(workspace(name));
         EXPECT_TRUE(Fails(service.Run("GetDocumentHierarchy"), E_INVALIDARG,
                           "The class name '" + name + "' is not a valid XML name."));
     }

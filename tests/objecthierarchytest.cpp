@@ -103,7 +103,7 @@ TEST(GetObjectHierarchy, TheDisplayParentIsAPathFromTheRoot)
         {"Drum", Group("Tank", Group("Drum", one) + one) + Group("Pump", screw + two)},
     };
     for (const auto& [path, groups] : rows)
-        EXPECT_TRUE(Shows(workspace(path), groups + one + two)) << path;
+        EXPECT_TRUE(Shows(workspace(path), groups + Listed({1, 2}))) << path;
 
     const Outcome malformed = HierarchyOf(workspace("Tank["));
     EXPECT_TRUE(FAILED(malformed.hr));

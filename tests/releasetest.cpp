@@ -155,9 +155,10 @@ TEST(ReleaseGate, OpensForTrueInAnyCaseAndAUserWithADiscipline)
         {setting("TRUE") + "<User Discipline=''/>", true, false},
         {setting("TRUE"), true, false},
     };
+    const std::string objects = classes + exchange;
     for (const auto& [context, isOn, isOpen] : rows) {
         SCOPED_TRACE(context);
-        const std::string workspace = context + classes + exchange;
+        const std::string workspace = context + objects;
         EXPECT_TRUE(Unreleased(workspace, isOpen ? NeverReleased(12, "Item") : ""));
         EXPECT_TRUE(Unretrieved(workspace, isOpen ? Waiting(1) : "", isOpen ? Updated(12, 1) : ""));
         // What a folder offers does not depend on the user.
