@@ -4,6 +4,8 @@
 #include "dataservices/dataserviceinclude/dataservicetracer.h"
 #include "globalinclude/kmerrortext.h"
 
+#include <exception>
+
 namespace {
 
 Bstr TextForHost(const KMComException& failure)
@@ -38,6 +40,13 @@ private:
     Ptr<KMQRequestContext> m_outerRequest;
     Ptr<KMQResponse> m_outerResponse;
 };
+
+IKMQDataServiceImpl::IKMQDataServiceImpl() noexcept
+{
+    // The runtime allocates a thread's exception state on first use, and aborts if it cannot. That use must not
+    // be the exception that reports a lack of memory.
+    std::current_exception();
+}
 
 STDMETHODIMP IKMQDataServiceImpl::Initialize(KMHostContext* context) noexcept
 {

@@ -65,6 +65,7 @@ public:
     void EndResponse() const;
 
 protected:
+    IKMQDataServiceImpl() noexcept;
     ~IKMQDataServiceImpl() = default;
 
     virtual HRESULT DispatchRequest(BSTR name, BSTR request) = 0;
