@@ -1,0 +1,62 @@
+// The requests of the tour, spoilt at random.
+#include "tests/robustness/leaks.h"
+#include "tests/robustness/mutator.h"
+#include "tests/robustness/tour.h"
+#include "tests/support/service.h"
+
+#include <iostream>
+
+namespace test {
+namespace {
+
+constexpr unsigned mutationCount = 24'000;
+constexpr unsigned shardCount = 8;
+
+std::string Describe(unsigned seed, const MutatedRequest& request)
+{
+    return "Seed " + std::to_string(seed) + ": " + host::ToUtf8((request.name + L' ' + request.xml).substr(0, 1000));
+}
+
+// Returns whether the request succeeded.
+bool Send(const MutatedRequest& request, bool onlyReads)
+{
+    static const std::string untouched = Model(ExampleWorkspace()).Snapshot();
+
+    const Service service(ExampleWorkspace());
+    const host::Answer answer = service.Session().Execute(request.name, request.xml);
+    if (FAILED(answer.hr)) {
+        EXPECT_THAT(answer.error, testing::StartsWith("<KMError "));
+    }
+    if (onlyReads) {
+        EXPECT_EQ(service.Snapshot(), untouched);
+    }
+    return SUCCEEDED(answer.hr);
+}
+
+using Mutations = testing::TestWithParam<unsigned>;
+
+TEST_P(Mutations, AreSurvived)
+{
+    Gate().Record(false);
+    unsigned count = 0;
+    unsigned successes = 0;
+    for (unsigned seed = GetParam(); seed < mutationCount && !HasFailure(); seed += shardCount) {
+        const TourRequest& original = Tour()[seed / shardCount % Tour().size()];
+        const MutatedRequest request = Mutate({host::ToWide(original.name), host::ToWide(original.xml)}, seed);
+        SCOPED_TRACE(Describe(seed, request));
+        bool hasSucceeded = false;
+        EXPECT_TRUE(LeavesNothing([&] { hasSucceeded = Send(request, original.onlyReads); }));
+        ++count;
+        successes += hasSucceeded ? 1 : 0;
+    }
+
+    // Mutations that all stop at the reader, or all change nothing, would prove little.
+    EXPECT_GT(successes, count / 10);
+    EXPECT_LT(successes, count - count / 10);
+    std::cout << "Mutations run: " << count << ", of which " << successes << " succeeded\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tour, Mutations, testing::Range(0U, shardCount));
+
+} // namespace
+} // namespace test
