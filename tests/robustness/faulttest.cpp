@@ -52,21 +52,19 @@ const TourRequest failingRequests[] = {
     {{"GetSubFolders", "<GetSubFolders></Folders>"}, true},
 };
 
-// What these answer depends on nothing that the tour changes. The first writes through the attribute set that
-// Main keeps from one request to the next.
-const host::Request healthyRequests[] = {
-    {"GetSubFolders", "<GetSubFolders FolderOID='10' Depth='1'/>"},
-};
-
-Strings HealthyAnswers(const Service& service)
+// Main answers as a new one does on the same workspace, which a failed request may have changed in part.
+void ExpectHealthy(const Service& service)
 {
-    Strings answers;
-    for (const host::Request& request : healthyRequests) {
-        const Outcome outcome = service.Run(request.name, request.xml);
-        EXPECT_EQ(outcome.hr, S_OK) << outcome.error;
-        answers.push_back(outcome.text);
+    const host::Session newSession(service.Site());
+    ASSERT_EQ(newSession.Initialize(), S_OK);
+
+    // The first writes through the attribute set that Main keeps from one request to the next.
+    for (const auto& [name, xml] : {std::pair(L"GetAllOpenEnumerations", L""),
+                                    std::pair(L"GetSubFolders", L"<GetSubFolders FolderOID='1' Depth='1'/>")}) {
+        const host::Answer answer = service.Session().Execute(name, xml);
+        EXPECT_EQ(answer.hr, S_OK) << answer.error;
+        EXPECT_EQ(answer.text, newSession.Execute(name, xml).text);
     }
-    return answers;
 }
 
 // Without memory, the C++ runtime takes exceptions from a reserve. It allocates the lock of that reserve on first
@@ -89,11 +87,10 @@ protected:
     {
         Gate().Record(false);
         OpenExceptionReserve();
-        m_healthyAnswers = HealthyAnswers(Service(ExampleWorkspace()));
     }
 
     // Returns the number of faults that fired.
-    size_t Sweep(const TourRequest& request) const
+    static size_t Sweep(const TourRequest& request)
     {
         for (size_t count = 0;; ++count) {
             const size_t n = 1 + std::get<size_t>(GetParam()) + count * shardCount;
@@ -106,7 +103,7 @@ protected:
     }
 
 private:
-    bool RunWithFault(const TourRequest& request, size_t n) const
+    static bool RunWithFault(const TourRequest& request, size_t n)
     {
         const auto& kind = std::get<FaultKind>(GetParam());
         const Service service(ExampleWorkspace());
@@ -120,11 +117,9 @@ private:
         if (FAILED(outcome.hr) && kind.leavesMemoryForText) {
             EXPECT_FALSE(outcome.Errors().empty()) << testing::PrintToString(outcome);
         }
-        EXPECT_EQ(HealthyAnswers(service), m_healthyAnswers);
+        ExpectHealthy(service);
         return hasFired;
     }
-
-    Strings m_healthyAnswers;
 };
 
 TEST_P(Faults, AreSurvived)
