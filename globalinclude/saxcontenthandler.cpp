@@ -84,9 +84,9 @@ HRESULT ContentHandler::PublishFailure() const noexcept
     return m_record.hr;
 }
 
-HRESULT ContentHandler::RefuseEmptyText() noexcept
+HRESULT ContentHandler::RefuseText(const wchar_t* reason) noexcept
 {
-    return RecordReaderError(TextPosition{1, 1}, fatalErrorPrefix, L"The request text is empty.", E_FAIL);
+    return RecordReaderError(TextPosition{1, 1}, fatalErrorPrefix, reason, E_FAIL);
 }
 
 STDMETHODIMP ContentHandler::putDocumentLocator(ISAXLocator* locator) noexcept

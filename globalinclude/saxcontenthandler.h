@@ -63,7 +63,7 @@ public:
     HRESULT PublishFailure() const noexcept;
 
     // Records the error that a reader reports for malformed XML.
-    HRESULT RefuseEmptyText() noexcept;
+    HRESULT RefuseText(const wchar_t* reason) noexcept;
 
     STDMETHODIMP putDocumentLocator(ISAXLocator* locator) noexcept override;
     STDMETHODIMP startElement(const wchar_t*, int, const wchar_t* localName, int length, const wchar_t*, int,

@@ -1,6 +1,7 @@
 #include "globalinclude/saxschemaparser.h"
 
 #include "com/boundary.h"
+#include "globalinclude/markuplimit.h"
 #include "globalinclude/saxcontenthandler.h"
 
 namespace {
@@ -18,6 +19,13 @@ HRESULT CreateContentHandler(Ptr<com::Object<ContentHandler>>& result, SchemaTab
 
 HRESULT RunReader(ISAXXMLReader& reader, ContentHandler& content, BSTR xml) noexcept
 {
+    // Not every reader survives these texts.
+    const std::wstring_view text(xml, SysStringLen(xml));
+    if (text.empty())
+        return content.RefuseText(L"The request text is empty.");
+    if (HasOverlongMarkup(text))
+        return content.RefuseText(L"The request text holds a name that is too long.");
+
     VARIANT borrowed{};
     borrowed.vt = VT_BSTR;
     borrowed.bstrVal = xml;
@@ -39,8 +47,7 @@ HRESULT ParseString(ContentHandler& content, BSTR xml)
         status.Check(com::CreateInstance(CLSID_SAXXMLReader60, CLSCTX_ALL, reader),
                      L"Could not connect to MSXML6::SAXXMLReader");
 
-        // Not every reader survives a null text, or says why it refuses an empty one.
-        const HRESULT hr = SysStringLen(xml) == 0 ? content.RefuseEmptyText() : RunReader(*reader, content, xml);
+        const HRESULT hr = RunReader(*reader, content, xml);
         if (FAILED(hr) && hr != KM_E_ABORT_PARSE)
             status.SetHResult(hr).Throw();
     });

@@ -58,5 +58,23 @@ TEST_P(Mutations, AreSurvived)
 
 INSTANTIATE_TEST_SUITE_P(Tour, Mutations, testing::Range(0U, shardCount));
 
+TEST(OverlongMarkup, IsRefusedWhileLongValuesAreTaken)
+{
+    const Service service(ExampleWorkspace());
+    const auto run = [&](std::string xml) {
+        xml.replace(xml.find('#'), 1, 2000, 'x');
+        return service.Run("GetSubFolders", xml);
+    };
+
+    for (const char* xml : {"<#></a>", "<a></#>", "<a #/>", "<a>&#;</a>", "<a b='&#;'/>", "<a xmlns=' #'/>",
+                            "<?xml version='1.0' encoding='#'?><a/>", "<!DOCTYPE a [%#;]><a/>",
+                            "<!DOCTYPE a [<!ENTITY e SYSTEM ' #'>]><a/>", "<a><!-- ' --><#></a>"}) {
+        EXPECT_TRUE(Fails(run(xml), E_FAIL, "MSXML Fatal error: The request text holds a name that is too long."))
+            << xml;
+    }
+    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>"})
+        EXPECT_EQ(run(xml).hr, S_OK) << xml;
+}
+
 } // namespace
 } // namespace test

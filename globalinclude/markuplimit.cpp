@@ -1,0 +1,100 @@
+#include "globalinclude/markuplimit.h"
+
+namespace {
+
+// It need agree with a parser only up to the first error, which ends the parse.
+class MarkupScanner {
+public:
+    explicit MarkupScanner(std::wstring_view xml) noexcept : m_rest(xml) {}
+
+    bool FindsOverlong() noexcept
+    {
+        while (!m_rest.empty()) {
+            if (Accept(L"<!--"))
+                TakeThrough(L"-->");
+            else if (Accept(L"<![CDATA["))
+                TakeThrough(L"]]>");
+            else if (Accept(L"<?"))
+                Measure(TakeThrough(L"?>"));
+            else if (Accept(L"<"))
+                ScanTag();
+            else
+                MeasureReferences(Take(m_rest.find(L'<')));
+        }
+        return m_isOverlong;
+    }
+
+private:
+    static constexpr std::wstring_view nameEnds = L" \t\r\n<>/=\"';&";
+
+    // A declaration of a DTD ends where the next begins.
+    void ScanTag() noexcept
+    {
+        const bool isDeclaration = m_rest.starts_with(L'!');
+        m_hasDeclarations |= isDeclaration;
+        std::wstring_view name;
+        while (!m_rest.empty() && !m_rest.starts_with(L'<') && !Accept(L">")) {
+            if (nameEnds.find(m_rest.front()) == nameEnds.npos) {
+                name = Take(m_rest.find_first_of(nameEnds));
+                Measure(name);
+            } else if (const std::wstring_view mark = Take(1); mark == L"\"" || mark == L"'") {
+                const std::wstring_view value = TakeThrough(mark);
+                if (isDeclaration || name.starts_with(L"xml"))
+                    Measure(value);
+                MeasureReferences(value);
+            }
+        }
+    }
+
+    void MeasureReferences(std::wstring_view text) noexcept
+    {
+        const std::wstring_view starts = m_hasDeclarations ? L"&%" : L"&";
+        for (size_t start = text.find_first_of(starts); start != text.npos;) {
+            const size_t end = text.find_first_of(nameEnds, start + 1);
+            Measure(text.substr(start, end - start));
+            start = text.find_first_of(starts, end);
+        }
+    }
+
+    void Measure(std::wstring_view markup) noexcept
+    {
+        constexpr size_t mostBytes = 300;
+        size_t bytes = 0;
+        for (const wchar_t character : markup)
+            bytes += character < 0x80 ? 1 : 3;
+        m_isOverlong |= bytes > mostBytes;
+    }
+
+    bool Accept(std::wstring_view start) noexcept
+    {
+        const bool isThere = m_rest.starts_with(start);
+        Take(isThere ? start.size() : 0);
+        return isThere;
+    }
+
+    std::wstring_view Take(size_t count) noexcept
+    {
+        const std::wstring_view taken = m_rest.substr(0, count);
+        m_rest.remove_prefix(taken.size());
+        return taken;
+    }
+
+    // Takes the end as well, but returns only what comes before it.
+    std::wstring_view TakeThrough(std::wstring_view end) noexcept
+    {
+        const std::wstring_view taken = Take(m_rest.find(end));
+        Take(end.size());
+        return taken;
+    }
+
+    std::wstring_view m_rest;
+    bool m_hasDeclarations = false;
+    bool m_isOverlong = false;
+};
+
+} // namespace
+
+bool HasOverlongMarkup(std::wstring_view xml) noexcept
+{
+    return MarkupScanner(xml).FindsOverlong();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string_view>
+
+// Whether an XML text holds a name, a reference, a namespace or a literal of its prolog that is longer than 300 bytes
+// of UTF-8. Wine's SAX reader quotes up to three of these in an error message, and overruns its stack doing so.
+// Ordinary attribute values, content and comments may have any length.
+bool HasOverlongMarkup(std::wstring_view xml) noexcept;
