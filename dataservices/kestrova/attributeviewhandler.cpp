@@ -49,9 +49,9 @@ HRESULT AttributeViewHandler::Attribute(int id, TypedValue value)
     return StoreAttribute(id, value, fields);
 }
 
-void AttributeViewHandler::WriteOneObject(KMComException& status) const
+void AttributeViewHandler::WriteOneObject() const
 {
-    WriteListedObject(status, m_main, m_request.oid, ObjectWriterFor(m_main, m_request));
+    WriteLoneObject(m_main, m_request.oid, ObjectWriterFor(m_main, m_request));
 }
 
 void AttributeViewHandler::WriteListedObjects(KMComException& status) const

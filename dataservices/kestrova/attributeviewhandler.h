@@ -70,7 +70,7 @@ public:
     HRESULT Attribute(int id, TypedValue value) override;
 
 protected:
-    void WriteOneObject(KMComException& status) const;
+    void WriteOneObject() const;
     void WriteListedObjects(KMComException& status) const;
 
 private:

@@ -3,13 +3,21 @@
 #include "globalinclude/text.h"
 #include "globalinclude/typedvalue.h"
 
-void WriteListedObject(KMComException& status, const Main& main, long id, ObjectWriter write)
+namespace {
+
+// Fails only when the writer refuses to end what the object left open.
+HRESULT WriteAndClose(const Main& main, long id, ObjectWriter write)
 {
     ResponseWriter out(main.Response());
     IgnoreResult(write(out, id));
+    return out.EndOpenElements();
+}
 
-    // Left open, they would take in the next object.
-    status.Check(out.EndOpenElements());
+} // namespace
+
+void WriteLoneObject(const Main& main, long id, ObjectWriter write)
+{
+    IgnoreResult(WriteAndClose(main, id, write));
 }
 
 void WriteObjectList(KMComException& status, const Main& main, const wchar_t* element, const HeapWString& ids,
@@ -17,7 +25,9 @@ void WriteObjectList(KMComException& status, const Main& main, const wchar_t* el
 {
     ResponseWriter out(main.Response());
     status.Check(out.StartPlainElement(element));
+
+    // An element that stays open would take in the next object, so the list stops there.
     ForEachToken(ids.Text(), L", ",
-                 [&](std::wstring_view id) { WriteListedObject(status, main, ParseLong(id), write); });
+                 [&](std::wstring_view id) { status.Check(WriteAndClose(main, ParseLong(id), write)); });
     status.Check(out.EndElement(element));
 }

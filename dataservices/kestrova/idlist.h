@@ -9,7 +9,8 @@
 // Writes one object, through a writer that serves this object only.
 using ObjectWriter = FunctionRef<HRESULT(ResponseWriter& out, long id)>;
 
-void WriteListedObject(KMComException& status, const Main& main, long id, ObjectWriter write);
+// For a request without a list. No failure of the host reaches the caller.
+void WriteLoneObject(const Main& main, long id, ObjectWriter write);
 
 // Writes the objects inside the element. Their ids are separated by commas and blanks.
 void WriteObjectList(KMComException& status, const Main& main, const wchar_t* element, const HeapWString& ids,

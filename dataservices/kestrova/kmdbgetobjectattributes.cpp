@@ -13,7 +13,7 @@ public:
     {
         return Operation(L"Kestrova::KMDBGetObjectAttributes", [this](KMComException& status) {
             if (m_request.multipleOIDs.IsEmpty())
-                WriteOneObject(status);
+                WriteOneObject();
             else
                 WriteListedObjects(status);
         });

@@ -37,7 +37,7 @@ public:
         return Operation(activity, [this](KMComException& status) {
             const KMDBGetObjectProperties write(m_main, activity);
             if (m_request.multipleOIDs.IsEmpty())
-                WriteListedObject(status, m_main, m_request.oid, write);
+                WriteLoneObject(m_main, m_request.oid, write);
             else
                 WriteObjectList(status, m_main, L"ObjectProperties", m_request.multipleOIDs, write);
         });
