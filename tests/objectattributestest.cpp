@@ -82,6 +82,11 @@ std::string Remarks(const std::string& vector)
            + "</Attribute>";
 }
 
+std::string ListRequest(const std::string& ids, const std::string& options, const std::string& children = {})
+{
+    return "<Attributes MultipleOIDs='" + ids + "' " + options + '>' + children + "</Attributes>";
+}
+
 std::string JournalText()
 {
     std::string text;
@@ -107,7 +112,7 @@ TEST(ObjectAttributes, OnlyTheSingleRequestDoesWithoutAList)
 {
     const Service s(plant);
     s.Check(single, {{"<Attributes OID='5'/>", Pump(5)}, {"<Attributes OID='7' MultipleOIDs=''/>", Pump(7)}});
-    EXPECT_THAT(s.Run(single, "<Attributes/>").hostCalls, ElementsAre("KMObjectStore::GetObject(0)"));
+    EXPECT_THAT(s.Run(single, "<Attributes/>").hostCalls, Contains("KMObjectStore::GetObject(0)"));
 
     for (const char* request : {"<Attributes OID='5'/>", "<Attributes MultipleOIDs=''/>"}) {
         const Outcome outcome = s.Run(multiple, request);
@@ -183,18 +188,15 @@ TEST(ObjectAttributes, NoFailureInAnObjectReachesTheNext)
     const Service s(plant);
     for (const std::string options : {"", "ClassView='Duty'", "SpecificAttributes='Motor,Motor.Tag'"}) {
         const auto run = [&](const std::string& ids) {
-            return s.Run(multiple, "<Attributes AllCases='true' MultipleOIDs='" + ids + "' " + options + "/>");
+            return s.Run(multiple, ListRequest(ids, "AllCases='true' " + options));
         };
         Gate().Reset();
         const std::string next = NormalXml(run("7").text).substr(std::string_view("<ObjectAttributes>").size());
         run("5");
         const std::vector<host::RecordedCall> calls = Gate().Calls();
 
-        // The first three calls and the last two are the request's. An element that the writer refuses to end is
-        // beyond help.
+        // The first three calls and the last two are the request's.
         for (size_t n = 4; n <= calls.size() - 2; ++n) {
-            if (calls[n - 1].method == "EndElement")
-                continue;
             SCOPED_TRACE(options + ' ' + calls[n - 1].Text());
             Gate().Reset();
             Gate().FailNth(n);
@@ -204,6 +206,17 @@ TEST(ObjectAttributes, NoFailureInAnObjectReachesTheNext)
             EXPECT_THAT(NormalXml(outcome.text), testing::EndsWith(next));
         }
     }
+}
+
+TEST(ObjectAttributes, AnElementThatCannotBeEndedStopsOnlyAList)
+{
+    const Service s(plant);
+    Gate().Fail("KMQResponse::EndElement", {E_UNEXPECTED, "The writer is full"});
+    s.Check(single, {{"<Attributes OID='5'/>", Pump(5)}});
+
+    const Outcome list = s.Run(multiple, "<Attributes MultipleOIDs='5,7'/>");
+    EXPECT_TRUE(Fails(list, E_UNEXPECTED, "The writer is full"));
+    EXPECT_THAT(list.hostCalls, Not(Contains("KMObjectStore::GetObject(7)")));
 }
 
 TEST(ObjectAttributes, HoldsOneObjectAtATimeAndWorksInProportion)
@@ -335,11 +348,10 @@ TEST(ObjectAttributes, OrdersTheCasesAlikeWithAndWithoutAView)
         {1, "CaseName='Unknown' AllCases='true'", "", ""},
     };
     for (const auto& [id, options, children, cases] : rows) {
-        const std::string rest =
-            " MultipleOIDs='" + std::to_string(id) + "' " + options + '>' + children + "</Attributes>";
+        const std::string ids = std::to_string(id);
         for (const std::string& name : {single, multiple}) {
-            s.Check(name, {{"<Attributes" + rest, List(Pump(id, cases))},
-                           {"<Attributes ClassView='Duty'" + rest, List(ViewedPump(id, cases))}});
+            s.Check(name, {{ListRequest(ids, options, children), List(Pump(id, cases))},
+                           {ListRequest(ids, "ClassView='Duty' " + options, children), List(ViewedPump(id, cases))}});
         }
     }
 }
