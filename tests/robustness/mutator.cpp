@@ -78,9 +78,12 @@ private:
     // Adds what lies between each opening text and the next of the closing characters.
     void Find(std::vector<Span>& spans, Text opening, Text closing) const
     {
+        size_t end = 0;
         for (size_t start = m_xml.find(opening); start != Text::npos; start = m_xml.find(opening, start)) {
             start += opening.size();
-            if (const size_t end = m_xml.find_first_of(closing, start); end != Text::npos && end > start)
+            if (end < start) // searching anew from each of a million blanks would take hours
+                end = m_xml.find_first_of(closing, start);
+            if (end != Text::npos && end > start)
                 spans.push_back({start, end - start});
         }
     }
