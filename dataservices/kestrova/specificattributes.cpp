@@ -41,15 +41,26 @@ void FollowPath(const Bstr& path, const std::vector<Bstr>& segments, Ptr<KMObjec
     for (const Bstr& segment : segments) {
         if (auto referenced = ReturnSubObject(object, segment)) {
             object = std::move(referenced);
-        } else if (const auto attribute =
-                       com::Query<KMAttribute>(TryGet(object, &KMObject::GetAttribute, segment, caseId))) {
-            write(attribute, path);
-
-            // The rest of the path is meant for the object that is missing here, not for this one.
-            if (IsReference(attribute))
-                return;
+            continue;
         }
+        const auto attribute = com::Query<KMAttribute>(TryGet(object, &KMObject::GetAttribute, segment, caseId));
+        if (!attribute)
+            continue;
+        write(attribute, path);
+
+        // The rest of the path is meant for the object that is missing here, not for this one.
+        if (IsReference(attribute))
+            return;
     }
+}
+
+// Unlike a plain name, the first segment is compared character by character.
+bool StartsAt(const std::vector<Bstr>& segments, KMAttribute* attribute)
+{
+    const Bstr name = GetAttributeName(attribute);
+    if (!name.Get())
+        KMComException().Throw(E_FAIL);
+    return !segments.empty() && segments.front().View() == name.View();
 }
 
 } // namespace
@@ -79,8 +90,8 @@ void MatchSpecificAttribute(const SpecificAttributeList& tokens, KMObject* objec
         if (token.View().find(L'.') == std::wstring_view::npos) {
             if (namesAttribute(token))
                 write(attribute, {});
-        } else if (const auto path = Split(token.View(), L"."); !path.empty() && path.front().View() == name.View()) {
-            FollowPath(token, path, object, caseId, write);
+        } else if (const auto segments = Split(token.View(), L"."); StartsAt(segments, attribute)) {
+            FollowPath(token, segments, object, caseId, write);
         }
     }
 }
