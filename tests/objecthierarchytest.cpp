@@ -112,8 +112,12 @@ TEST(GetObjectHierarchy, TheDisplayParentIsAPathFromTheRoot)
 
 TEST(GetObjectHierarchy, OnlyAClassNameThatBecomesAnElementMustBeAnXmlName)
 {
-    EXPECT_TRUE(Fails(HierarchyOf(TopClass("a&lt;b %s") + Item(1, "a&lt;b %s")), E_INVALIDARG,
-                      "The class name 'a<b %s' is not a valid XML name."));
+    // Also when the path that the class is to be shown under is no XPath expression.
+    for (const std::string& qualifiers : {std::string(), Under("Tank[")}) {
+        EXPECT_TRUE(Fails(HierarchyOf(TopClass("a&lt;b %s", qualifiers) + Item(1, "a&lt;b %s")), E_INVALIDARG,
+                          "The class name 'a<b %s' is not a valid XML name."))
+            << qualifiers;
+    }
     EXPECT_TRUE(Shows(TopClass("Not used") + TopClass("Not shown", Hide()) + Item(1, "Not shown"), ""));
 
     const std::string name = "_Kühler-2.b";

@@ -195,6 +195,13 @@ TEST(GetUnreleasedData, TheContainerIsTheFirstFolderOfAContainerKind)
                            FolderLines(2, NeverReleased(11)) + NeverReleased(12, "Item")));
 }
 
+TEST(GetUnreleasedData, OnlyAnItemOfTheClassFolderInThatCaseListsItsDocuments)
+{
+    const std::string lowerCase = "<Class Name='folder' Base='Document'/>";
+    EXPECT_TRUE(Unreleased(library + lowerCase + Object(11, "folder", "D11", Value("Dirty", "1")),
+                           Line("Item", 11, 0, "D11 (11): unreleased", "folder")));
+}
+
 TEST(GetUnreleasedData, ADocumentWithoutADirtyFlagMakesAnItemButIsNotListedInIt)
 {
     EXPECT_TRUE(Unreleased(LibraryWith("Dirty", "Other") + Folder(1, "Folder", {11})

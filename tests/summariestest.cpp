@@ -1,4 +1,7 @@
 // The two smallest summaries of a workspace, and what all the summaries have in common.
+#include "com/bstr.h"
+#include "com/msxml.h"
+#include "com/ptr.h"
 #include "tests/support/service.h"
 
 namespace test {
@@ -42,6 +45,21 @@ const std::string equipment = R"(
     <Object Id="7" Class="Diagram"/>)";
 
 const std::string nothingUnfiled = "<GetUnfiledObjects><Objects/><PipingSystems/><Diagrams/></GetUnfiledObjects>";
+
+// What the DOM gives as the text of the document that the XML describes.
+std::string DomTextOf(const std::string& xml)
+{
+    CLSID classId{};
+    com::Ptr<IXMLDOMDocument2> document;
+    EXPECT_EQ(CLSIDFromProgID(L"Msxml2.FreeThreadedDOMDocument.6.0", &classId), S_OK);
+    EXPECT_EQ(com::CreateInstance(classId, CLSCTX_INPROC_SERVER, document), S_OK);
+    VARIANT_BOOL isLoaded = VARIANT_FALSE;
+    const com::Bstr source(host::ToWide(xml));
+    EXPECT_EQ(document->loadXML(source.Get(), &isLoaded), S_OK);
+    com::Bstr text;
+    EXPECT_EQ(document->get_xml(text.Put()), S_OK);
+    return host::ToUtf8(text.View());
+}
 
 // The activities that the journal has seen entered since it was last read.
 Strings EnteredActivities()
@@ -125,6 +143,15 @@ TEST(Summaries, AWholeDocumentIsWrittenInOnePieceAndOnlyTheFirstBeginsTheWriter)
         EXPECT_THAT(service.Run(name).writerCalls,
                     ElementsAre("Begin()", "CreateAttributeSet()", StartsWith("WriteRaw(<"), "End()", "End()"));
         EXPECT_THAT(service.Run(name).writerCalls, ElementsAre(StartsWith("WriteRaw(<"), "End()", "End()"));
+    }
+}
+
+TEST(Summaries, AWholeDocumentIsWrittenAsTheTextOfTheDocument)
+{
+    const Service service(workspace + equipment);
+    for (const char* name : {"GetDocumentHierarchy", "GetObjectHierarchy", "GetUnfiledObjects"}) {
+        const std::string text = service.Run(name).text;
+        EXPECT_EQ(text, DomTextOf(text)) << name;
     }
 }
 

@@ -65,10 +65,12 @@ DomBuilder::Element DomBuilder::Select(const Bstr& xpath) const
     return element;
 }
 
-// The root is all that the document holds. Wine takes quadratic time to give a document's text, but not an element's.
+// The answer is the document's text, which is its one element's ended by a line break. Wine takes quadratic time to
+// give a document's text, but not an element's.
 void DomBuilder::Send(Main& main) const
 {
-    const Bstr text = KMComException().Get(m_root, &IXMLDOMNode::get_xml);
+    const Bstr root = KMComException().Get(m_root, &IXMLDOMNode::get_xml);
+    const Bstr text(std::wstring(root.View()) + L"\r\n");
     main.EnsureResponseStarted();
     main.WriteResponse(text);
     main.EndResponse();

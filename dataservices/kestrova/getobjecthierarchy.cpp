@@ -82,8 +82,12 @@ private:
         if (isHidden)
             return parent;
 
+        // The name is refused before the path is run.
+        Element element = m_dom.Create(name);
+        DomBuilder::SetAttributes(element, {{L"DisplayName", displayName}});
         const Element chosen = displayParent.IsEmpty() ? nullptr : m_dom.Select(displayParent);
-        return m_dom.Append(chosen ? chosen : parent, name, {{L"DisplayName", displayName}});
+        DomBuilder::Append(chosen ? chosen : parent, element);
+        return element;
     }
 
     void AppendObject(KMComException& status, const Element& parent, KMObject* object) const
