@@ -56,10 +56,12 @@ TEST(AssertAttribute, OtherTypesOnlyGainAnEmptyPosition)
     ExpectNoChange(s, "AssertAttribute", {{"OID='10' Name='Tag'", ""}});
 }
 
+// How AssertAttribute says that an object is gone.
+const std::string isGone = " no longer exists in this workspace.\nIt may have been deleted by another user.\n"
+                           "Your view will now be refreshed to bring it up to date.";
+
 TEST(AssertAttribute, ARefusalChangesNothing)
 {
-    const std::string isGone = " no longer exists in this workspace.\nIt may have been deleted by another user.\n"
-                               "Your view will now be refreshed to bring it up to date.";
     const Service s(User() + Plant());
     ExpectNoChange(s, "AssertAttribute",
                    {{"OID='99' Name='Parts' NewObjectID='98'", E_FAIL, "This item" + isGone},
@@ -105,6 +107,25 @@ TEST(AssertAttribute, ANewPositionStaysWhenItCannotBeFilled)
         s.Check("AssertAttribute",
                 {{Request("AssertAttribute", "OID='10' " + attributes), fault.hr, fault.description}});
         EXPECT_THAT(s.References(10, "Spares"), ElementsAre(23, 24, 0)) << call;
+    }
+}
+
+// The object to change is used only after the steps before it, which may fail first.
+TEST(AttributeEditing, AnObjectThatTheHostDoesNotGiveFailsWhereItIsUsed)
+{
+    const std::tuple<std::string, std::string, HRESULT, std::string> cases[] = {
+        {"AssertAttribute", "Name='Parts' NewObjectID='99'", E_FAIL, "This item you are trying to insert" + isGone},
+        {"AssertAttribute", "Name='Stock' ClassView='Nowhere'", E_INVALIDARG, "Could not find class view Nowhere"},
+        {"AssertAttribute", "Name='Stock' ClassView='Duty'", E_POINTER, SystemText(E_POINTER)},
+        {"AssertAttribute", "Name='Parts'", E_POINTER, SystemText(E_POINTER)},
+        {"RemoveAttribute", "Name='Stock' ClassView='Duty'", E_NOTIMPL,
+         "A value cannot be removed through a class view."},
+        {"RemoveAttribute", "Name='Parts'", E_POINTER, SystemText(E_POINTER)},
+    };
+    const Service s(User() + Plant());
+    for (const auto& [name, attributes, hr, text] : cases) {
+        Gate().GiveNothing("KMObjectStore::GetObject", 1);
+        ExpectNoChange(s, name, {{"OID='10' " + attributes, hr, text}});
     }
 }
 

@@ -74,11 +74,13 @@ public:
     HRESULT EndElement(int) override
     {
         return Operation(activity, [this](KMComException& status) {
-            const auto object = FetchObject(status, m_main, m_request.oid, missingObject);
+            // The host may answer without an object, which fails only where the object is first used.
+            const auto object = FetchObjectOrNone(status, m_main, m_request.oid, missingObject);
             const long valueId = m_request.newObjectID;
             const auto value = valueId > 0 ? FetchObject(status, m_main, valueId, missingValue) : nullptr;
             const long caseId = FindCaseId(status, m_main, m_request.caseName);
-            RequireAccess(status, m_main, object, editRefusal);
+            if (object)
+                RequireAccess(status, m_main, object, editRefusal);
 
             if (m_request.classView.IsEmpty())
                 InsertValue(status, QueryAttribute(object, m_request.name, caseId), m_request.index, value);

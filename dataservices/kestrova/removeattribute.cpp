@@ -49,11 +49,12 @@ public:
     HRESULT EndElement(int) override
     {
         return Operation(activity, [this](KMComException& status) {
-            const auto object = FetchObject(status, m_main, m_request.oid, Missing::Item);
+            // The host may answer without an object; that fails only once the view has been ruled out.
+            const auto object = FetchObjectOrNone(status, m_main, m_request.oid, Missing::Item);
             const long caseId = FindCaseId(status, m_main, m_request.caseName);
             if (!m_request.classView.IsEmpty())
                 status.ThrowAt(Here(), E_NOTIMPL, L"A value cannot be removed through a class view.");
-            RequireAccess(status, m_main, object, editRefusal);
+            RequireAccess(status, m_main, status.Require(object.Get()), editRefusal);
 
             const auto attribute = QueryAttribute(object, m_request.name, caseId);
             if (AttributeTypeFromName(status.Get(attribute, &KMAttribute::GetTypeName)) != AttributeType::Object)
