@@ -169,6 +169,27 @@ TEST(CanDeleteFolder, LooksOnceAtATemplateThatManyRoadsLeadTo)
     EXPECT_LT(Gate().Count("KMObject::GetAttribute"), 2U * count);
 }
 
+TEST(CanDeleteFolder, AnswersAlikeOnEveryRoadToASharedTemplate)
+{
+    // Each top template reaches its last one on two roads; 20 is in use, 25 and 26 hold each other.
+    const auto sharing = [](long top, const Ids& secondRoad, const Ids& last) {
+        return Object(top, "PbsV2TemplateContainer", "T", Holds("Subfolders", {top + 1, top + 2}))
+               + Object(top + 1, "PbsV2TemplateContainer", "T", Holds("Subfolders", {top + 3}))
+               + Object(top + 2, "PbsV2TemplateContainer", "T", Holds("Subfolders", secondRoad))
+               + Object(top + 3, "PbsV2TemplateContainer", "T", Holds("Subfolders", last));
+    };
+    const Service s(Templates() + sharing(30, {33}, {}) + sharing(40, {43}, {20}) + sharing(50, {53, 20}, {})
+                    + sharing(60, {0, 63, 21}, {21}) + sharing(70, {73}, {25}));
+    for (const long id : {30, 60})
+        EXPECT_TRUE(Answers(CanDelete(s, id), "Y")) << id;
+    for (const long id : {40, 50})
+        EXPECT_TRUE(Answers(CanDelete(s, id), "N")) << id;
+
+    const Outcome cyclic = CanDelete(s, 70);
+    EXPECT_TRUE(Fails(cyclic, E_FAIL, cycle));
+    EXPECT_EQ(cyclic.text, "N");
+}
+
 TEST(CanDeleteFolder, FailsWithoutAFolderOrAWayToAnswer)
 {
     const Service s(Templates());

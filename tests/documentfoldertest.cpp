@@ -36,6 +36,25 @@ TEST(GetDocumentFolderContentDeep, ListsEachIdOnceInAscendingOrder)
                             "EndElement(OID)", R"(EndElement(""))", "End()"));
 }
 
+TEST(GetDocumentFolderContentDeep, WalksAFolderOnceHoweverManyRoadsLeadToIt)
+{
+    // The top holds both folders of the first level, and both folders of each level hold both of the next, so
+    // there are 1,024 roads to each of the last.
+    constexpr long count = 24;
+    std::string folders;
+    Ids items;
+    for (long id = 1; id <= count; ++id) {
+        if (id == 2)
+            continue;
+        const long below = id + 1 + id % 2;
+        folders += Documents(id, {100 + id}, below < count ? Ids{below, below + 1} : Ids{});
+        items.push_back(100 + id);
+    }
+    const Service s(Classes() + folders + Items(items));
+    EXPECT_TRUE(Answers(Collect(s, 1), Answer(items)));
+    EXPECT_LT(Gate().Count("KMObject::GetAttribute"), 3U * count);
+}
+
 TEST(GetDocumentFolderContentDeep, AMissingFolderFailsAfterAnEmptyAnswer)
 {
     const Outcome missing = Collect(Service(Classes()), 9);

@@ -78,11 +78,11 @@ std::vector<Case> Cases()
 
 Strings TakeActivities()
 {
-    const Strings pieces = host::TakeJournal();
+    const Strings journal = host::TakeJournal();
     Strings activities;
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i - 1] == " >>>> Enter " && std::ranges::count(activities, pieces[i]) == 0)
-            activities.push_back(pieces[i]);
+    for (size_t i = 1; i < journal.size(); ++i) {
+        if (journal[i - 1] == " >>>> Enter " && std::ranges::count(activities, journal[i]) == 0)
+            activities.push_back(journal[i]);
     }
     return activities;
 }
