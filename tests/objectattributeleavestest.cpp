@@ -5,6 +5,7 @@ namespace test {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
@@ -186,6 +187,83 @@ TEST(AttributeLeaves, AsksTheHostWithTheRightCaseIndexAndUnits)
         EXPECT_THAT(s.Run("GetObjectAttributes", "<Attributes OID='1' CaseName='Winter'" + options + "/>").text,
                     HasSubstr(R"(<Integer Data="88")"));
     }
+}
+
+// The names of the calls of the last request that are among these, from the first one named `from` on, and
+// before the first one named `to` after it.
+Strings CallsAmong(const Strings& names, const std::string& from, const std::string& to = {})
+{
+    Strings among;
+    bool hasBegun = false;
+    for (const host::RecordedCall& call : Gate().Calls()) {
+        const std::string name = call.Name();
+        hasBegun = hasBegun || name == from;
+        if (hasBegun && !among.empty() && name == to)
+            break;
+        if (hasBegun && std::ranges::find(names, name) != names.end())
+            among.push_back(name);
+    }
+    return among;
+}
+
+TEST(AttributeLeaves, EachPathAsksTheHostInItsOwnOrder)
+{
+    const Service s(R"(
+        <Case Id="1" Name="Base"/>
+        <Quantity Name="Length"><Unit Name="m"/></Quantity>
+        <Class Name="Part"/>
+        <Class Name="Tied" Display="Tie"><Attribute Name="O" Type="Object" Class="Part"/></Class>
+        <Class Name="Measured"><Attribute Name="R" Type="Real" Quantity="Length"/></Class>
+        <ClassView Name="PartView"/>
+        <ClassView Name="VO"><Attribute Name="O" Source="O" View="PartView"/></ClassView>
+        <ClassView Name="VR"><Attribute Name="R" Source="R"/></ClassView>
+        <Object Id="1" Class="Tied"><Value Name="O" Data="3"/></Object>
+        <Object Id="2" Class="Measured"><Value Name="R" Data="4"/></Object>
+        <Object Id="3" Class="Part"/>)");
+    const Strings reads = {
+        "KMAttribute::GetValue",
+        "KMViewAttribute::GetValue",
+        "KMAttribute::GetAttributeClass",
+        "KMViewAttributeDefinition::GetClassView",
+        "KMObjectView::GetObject",
+        "KMAttributeDefinition::GetQuantityType",
+        "KMViewAttributeDefinition::GetQuantityType",
+    };
+    const std::string attributeStart = "KMQResponse::StartElement";
+
+    // A single reference is read before what it refers to is named, and a real seen through a view asks for its
+    // quantity before its value.
+    const std::tuple<long, std::string, Strings> rows[] = {
+        {1, "", {"KMAttribute::GetValue", "KMAttribute::GetAttributeClass"}},
+        {1,
+         "VO",
+         {"KMViewAttributeDefinition::GetClassView", "KMViewAttribute::GetValue",
+          "KMViewAttributeDefinition::GetClassView", "KMObjectView::GetObject"}},
+        {2,
+         "",
+         {"KMAttributeDefinition::GetQuantityType", "KMAttribute::GetValue", "KMAttributeDefinition::GetQuantityType"}},
+        {2,
+         "VR",
+         {"KMViewAttributeDefinition::GetQuantityType", "KMViewAttributeDefinition::GetQuantityType",
+          "KMViewAttribute::GetValue"}},
+    };
+    for (const auto& [id, view, expected] : rows) {
+        Show(s, id, "ClassView='" + view + "'");
+        EXPECT_THAT(CallsAmong(reads, attributeStart), ElementsAreArray(expected)) << id << view;
+    }
+
+    // The Attributes element takes its set first, and its class's name twice through a view.
+    const Strings heads = {
+        "KMQResponse::CreateAttributeSet", "KMObject::GetOID",          "KMClass::GetName", "KMObject::IsA",
+        "KMClass::GetDisplayName",         "KMClassStore::GetClassView"};
+    Show(s, 1);
+    EXPECT_THAT(CallsAmong(heads, "KMObjectStore::GetObject", attributeStart),
+                ElementsAre("KMQResponse::CreateAttributeSet", "KMObject::GetOID", "KMClass::GetName", "KMObject::IsA",
+                            "KMClass::GetDisplayName"));
+    Show(s, 1, "ClassView='VO'");
+    EXPECT_THAT(CallsAmong(heads, "KMObjectStore::GetObject", attributeStart),
+                ElementsAre("KMClassStore::GetClassView", "KMQResponse::CreateAttributeSet", "KMObject::GetOID",
+                            "KMClass::GetName", "KMClass::GetName"));
 }
 
 TEST(AttributeLeaves, AViewVectorWithoutASourceNamesTheView)

@@ -422,6 +422,14 @@ TEST(SpecificAttributes, FollowsDottedPaths)
     Gate().Fail("KMObject::GetAttribute", {}, 2);
     Gate().Fail("KMObject::GetAttribute", {}, 3);
     s.Check(single, {Selecting(5, "Motor.Tag.Maker", Text("Motor.Tag.Maker", "Acme"))});
+
+    // The start of a path is held against the name that the reference gives when asked once more, the third time
+    // here; a reference that then gives none fails the object.
+    Gate().Reset();
+    JournalText();
+    Gate().GiveNothing("KMAttribute::GetName", 3);
+    s.Check(single, {Selecting(5, "Motor.Tag", "")});
+    EXPECT_THAT(JournalText(), HasSubstr(R"(HR="E_FAIL")"));
 }
 
 TEST(SpecificAttributes, APathEndsAtAnEmptyReference)

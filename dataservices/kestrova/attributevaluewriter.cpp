@@ -135,6 +135,27 @@ Bstr EnumerationNameOf(KMComException& status, const Ptr<KMViewAttribute>& attri
     return NameOrEmpty(status, status.Get(definition, &KMViewAttributeDefinition::GetEnumeration));
 }
 
+// The value that refers to an object: the object itself, or a view of it.
+Ptr<KMObject> ReadReference(const Ptr<KMAttribute>& attribute, ValueIndex index)
+{
+    return CoerceAttributeToObject(attribute, index);
+}
+
+Ptr<KMObjectView> ReadReference(const Ptr<KMViewAttribute>& attribute, ValueIndex index)
+{
+    return CoerceAttributeToObjectView(attribute, index);
+}
+
+Ptr<KMObject> ReferencedObject(const Ptr<KMObject>& object)
+{
+    return object;
+}
+
+Ptr<KMObject> ReferencedObject(const Ptr<KMObjectView>& view)
+{
+    return GetObjectFromView(view);
+}
+
 long CountOf(KMComException& status, const Ptr<KMAttribute>& attribute)
 {
     return status.Get(attribute, &KMAttribute::GetCount);
@@ -165,6 +186,8 @@ public:
     {
         const long count = CountOf(m_status, m_attribute);
         m_status.Check(m_out.Add(L"Count", count));
+        if (m_format.type == AttributeType::Object)
+            m_referenced = ReferencedBy(m_status, m_attribute, true);
         ReadWhatValuesShare(true);
         AddWhatValuesShare();
         m_status.Check(m_out.StartElement(L"Vector"));
@@ -180,9 +203,7 @@ public:
 private:
     void ReadWhatValuesShare(bool isVector)
     {
-        if (m_format.type == AttributeType::Object) {
-            m_referenced = ReferencedBy(m_status, m_attribute, isVector);
-        } else if (m_format.type == AttributeType::Real) {
+        if (m_format.type == AttributeType::Real) {
             m_units.name = GetAttributeUnitsForUnitSet(m_attribute, m_format.unitSet);
             m_units.displayName = GetAttributeUnitDisplayName(m_attribute, m_units.name);
         } else if (m_format.type == AttributeType::Enum) {
@@ -201,14 +222,14 @@ private:
             IgnoreResult(m_out.Add(L"EnumName", m_enumeration));
     }
 
-    void WriteValue(ValueIndex index) const
+    void WriteValue(ValueIndex index)
     {
         if (m_format.type)
             m_status.Check(WriteLeaf(*m_format.type, index));
         m_status.Check(m_out.Clear());
     }
 
-    HRESULT WriteLeaf(AttributeType type, ValueIndex index) const
+    HRESULT WriteLeaf(AttributeType type, ValueIndex index)
     {
         const LeafWriter leaf(m_out, index);
         switch (type) {
@@ -225,14 +246,21 @@ private:
             return leaf.WriteInteger(data, GetAffixes(m_status, m_attribute, index.value_or(0)));
         }
         case AttributeType::Real: {
+            // A single value seen through a view asks for its quantity before the value.
+            const bool isQuantityFirst = std::same_as<Attribute, KMViewAttribute> && !index;
+            Bstr quantity = isQuantityFirst ? QuantityName() : Bstr();
             const auto data = CoerceAttributeToReal(m_attribute, index, m_units.name);
-            const Bstr quantity = QuantityName();
+            if (!isQuantityFirst)
+                quantity = QuantityName();
             return leaf.WriteReal(data, m_units, quantity, GetAffixes(m_status, m_attribute, index.value_or(0)));
         }
         case AttributeType::Object: {
-            const auto object = GetAttributeObject(m_attribute, index);
+            // A single reference names what it refers to once its value is read; a vector did so before its values.
+            const auto reference = ReadReference(m_attribute, index);
+            if (!index)
+                m_referenced = ReferencedBy(m_status, m_attribute, false);
             m_status.Check(m_out.Add(m_referenced.label, m_referenced.name));
-            return leaf.WriteObject(object, m_format.isTable);
+            return leaf.WriteObject(ReferencedObject(reference), m_format.isTable);
         }
         }
         return S_OK;

@@ -67,7 +67,7 @@ HRESULT KMDBGetObjectAttributes::WriteObjectAttributes(KMClass* type)
 {
     return SilentOperation(L"KMDBGetObjectAttributes::WriteObjectAttributes", [&](KMComException& status) {
         m_specificAttributes = ParseSpecificAttributes(m_request.specificAttributes.Text());
-        StartAttributes(status, ShownClassNames(status, type));
+        StartAttributes(status, [&] { return ShownClassNames(status, type); });
         ForEachCase(status, [&](long caseId, bool applies) { return ProcessAttributesForCase(caseId, applies); });
         status.Check(m_out.EndElement(L"Attributes"));
     });
@@ -156,8 +156,9 @@ HRESULT KMDBGetObjectAttributes::EndElementClassView(KMClass* type, const Bstr& 
         const auto classView = FindClassView(status, m_main, m_viewName, ViewNotFound(m_viewName, isDefault));
 
         // Callers expect the class's name as its display name here.
-        const Bstr name = status.Get(type, &KMClass::GetName);
-        StartAttributes(status, {name, name});
+        StartAttributes(status, [&] {
+            return ClassNames{status.Get(type, &KMClass::GetName), status.Get(type, &KMClass::GetName)};
+        });
 
         const auto view = status.Get(m_currentObject, &KMObject::GetView, classView);
         ForEachCase(status,
@@ -219,11 +220,13 @@ void KMDBGetObjectAttributes::WriteViewAttribute(KMComException& status, const P
 
 // ---- The common road
 
-void KMDBGetObjectAttributes::StartAttributes(KMComException& status, const ClassNames& names)
+// The set is made first, and the names are asked for once the id is in it.
+void KMDBGetObjectAttributes::StartAttributes(KMComException& status, FunctionRef<ClassNames()> shownNames)
 {
     status.Check(m_out.CreateAttributeSet());
+    status.Check(m_out.Add(L"OID", status.Get(m_currentObject, &KMObject::GetOID)));
+    const ClassNames names = shownNames();
     status.Check(m_out.Add({
-        {L"OID", status.Get(m_currentObject, &KMObject::GetOID)},
         {L"Class", names.name},
         {L"ClassDisplayName", names.displayName},
         {L"View", m_viewName},

@@ -34,7 +34,7 @@ private:
     void WriteViewAttribute(KMComException& status, const Ptr<KMViewAttribute>& attribute);
 
     // The common road
-    void StartAttributes(KMComException& status, const ClassNames& names);
+    void StartAttributes(KMComException& status, FunctionRef<ClassNames()> shownNames);
     void ForEachCase(KMComException& status, FunctionRef<HRESULT(long caseId, bool isApplicable)> write) const;
     void WriteCase(KMComException& status, long caseId, bool isApplicable, FunctionRef<void()> fetchAttributes,
                    FunctionRef<HRESULT()> writeAttributes);
