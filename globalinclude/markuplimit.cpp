@@ -59,10 +59,29 @@ private:
     void Measure(std::wstring_view markup) noexcept
     {
         constexpr size_t mostBytes = 300;
+        m_isOverlong |= Utf8Length(markup) > mostBytes;
+    }
+
+    // A surrogate without its partner stands for a replacement character, of three bytes.
+    static size_t Utf8Length(std::wstring_view text) noexcept
+    {
+        const auto isSurrogate = [](wchar_t character, wchar_t first) { return (character & 0xFC00) == first; };
         size_t bytes = 0;
-        for (const wchar_t character : markup)
-            bytes += character < 0x80 ? 1 : 3;
-        m_isOverlong |= bytes > mostBytes;
+        for (size_t index = 0; index < text.size(); ++index) {
+            const wchar_t character = text[index];
+            if (character < 0x80) {
+                bytes += 1;
+            } else if (character < 0x800) {
+                bytes += 2;
+            } else if (isSurrogate(character, 0xD800) && index + 1 < text.size()
+                       && isSurrogate(text[index + 1], 0xDC00)) {
+                bytes += 4;
+                ++index;
+            } else {
+                bytes += 3;
+            }
+        }
+        return bytes;
     }
 
     bool Accept(std::wstring_view start) noexcept

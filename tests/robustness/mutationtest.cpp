@@ -76,5 +76,34 @@ TEST(OverlongMarkup, IsRefusedWhileLongValuesAreTaken)
         EXPECT_EQ(run(xml).hr, S_OK) << xml;
 }
 
+// A name may take 300 bytes of UTF-8, whatever its characters, and the reader survives quoting two such names.
+TEST(OverlongMarkup, TakesThreeHundredBytesOfUtf8)
+{
+    const Service service(ExampleWorkspace());
+    const auto name = [](std::string_view character, size_t count) {
+        std::string result;
+        for (size_t index = 0; index < count; ++index)
+            result += character;
+        return result;
+    };
+
+    const struct {
+        std::string_view character;
+        size_t mostCount;
+    } cases[] = {{"x", 300}, {"\u00e9", 150}, {"\u4e2d", 100}, {"\U00010400", 75}};
+    for (const auto& [character, mostCount] : cases) {
+        SCOPED_TRACE(testing::Message() << mostCount << " characters");
+        EXPECT_EQ(service.Run("GetSubFolders", "<" + name(character, mostCount) + "/>").hr, S_OK);
+        EXPECT_TRUE(Fails(service.Run("GetSubFolders", "<" + name(character, mostCount + 1) + "/>"), E_FAIL,
+                          "MSXML Fatal error: The request text holds a name that is too long."));
+    }
+
+    const Outcome mismatch = service.Run("GetSubFolders", "<" + name("a", 300) + "></" + name("b", 300) + ">");
+    EXPECT_EQ(mismatch.hr, E_FAIL);
+    EXPECT_THAT(mismatch.Desc(),
+                testing::AllOf(testing::StartsWith("MSXML Fatal error: "), testing::HasSubstr(name("b", 300)),
+                               testing::Not(testing::HasSubstr("too long"))));
+}
+
 } // namespace
 } // namespace test
