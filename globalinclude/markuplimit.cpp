@@ -31,7 +31,7 @@ private:
     void ScanTag() noexcept
     {
         const bool isDeclaration = m_rest.starts_with(L'!');
-        m_hasDeclarations |= isDeclaration;
+        m_isInDocumentType = isDeclaration;
         std::wstring_view name;
         while (!m_rest.empty() && !m_rest.starts_with(L'<') && !Accept(L">")) {
             if (nameEnds.find(m_rest.front()) == nameEnds.npos) {
@@ -48,7 +48,7 @@ private:
 
     void MeasureReferences(std::wstring_view text) noexcept
     {
-        const std::wstring_view starts = m_hasDeclarations ? L"&%" : L"&";
+        const std::wstring_view starts = m_isInDocumentType ? L"&%" : L"&";
         for (size_t start = text.find_first_of(starts); start != text.npos;) {
             const size_t end = text.find_first_of(nameEnds, start + 1);
             Measure(text.substr(start, end - start));
@@ -107,7 +107,8 @@ private:
     }
 
     std::wstring_view m_rest;
-    bool m_hasDeclarations = false;
+    // Parameter references stand only between the declarations of a DTD, which all come before the first element.
+    bool m_isInDocumentType = false;
     bool m_isOverlong = false;
 };
 

@@ -72,7 +72,8 @@ TEST(OverlongMarkup, IsRefusedWhileLongValuesAreTaken)
         EXPECT_TRUE(Fails(run(xml), E_FAIL, "MSXML Fatal error: The request text holds a name that is too long."))
             << xml;
     }
-    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>"})
+    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>",
+                            "<!DOCTYPE a><a b='%#'/>", "<!DOCTYPE a><a>%#</a>"})
         EXPECT_EQ(run(xml).hr, S_OK) << xml;
 }
 
