@@ -1,5 +1,9 @@
 #include "globalinclude/markuplimit.h"
 
+#include "globalinclude/text.h"
+
+#include <algorithm>
+
 namespace {
 
 // It need agree with a parser only up to the first error, which ends the parse.
@@ -112,7 +116,46 @@ private:
     bool m_isOverlong = false;
 };
 
+constexpr wchar_t byteOrderMark = 0xFEFF;
+constexpr std::wstring_view blanks = L" \t\r\n";
+
+// What the XML declaration, if there is one, gives as the encoding; empty where it gives none it can be read with.
+std::wstring_view DeclaredEncoding(std::wstring_view xml) noexcept
+{
+    if (xml.starts_with(byteOrderMark))
+        xml.remove_prefix(1);
+    constexpr std::wstring_view declarationStart = L"<?xml";
+    if (!xml.starts_with(declarationStart) || xml.size() == declarationStart.size()
+        || blanks.find(xml[declarationStart.size()]) == blanks.npos)
+        return {};
+
+    std::wstring_view rest = xml.substr(0, xml.find(L"?>"));
+    rest.remove_prefix(std::min(rest.find(L"encoding"), rest.size()));
+    rest.remove_prefix(std::min(rest.find_first_of(L"\"'"), rest.size()));
+    if (rest.empty())
+        return {};
+    const wchar_t quote = rest.front();
+    rest.remove_prefix(1);
+    return rest.substr(0, rest.find(quote));
+}
+
 } // namespace
+
+bool IsReadAsUtf16(std::wstring_view xml) noexcept
+{
+    // A NUL after the first character would make four bytes that stand for UCS-4.
+    const bool beginsAsUtf16 =
+        !xml.empty() && (xml.front() == byteOrderMark || xml.front() == L'<' || blanks.find(xml.front()) != blanks.npos)
+        && (xml.size() < 2 || xml[1] != L'\0');
+    if (!beginsAsUtf16)
+        return false;
+
+    // The reader keeps to UTF-16 for these names, and fails on those it does not know.
+    const std::wstring_view encoding = DeclaredEncoding(xml);
+    constexpr std::wstring_view kept[] = {L"UTF-16", L"UTF16", L"UTF-16LE", L"UTF-8", L"UTF8"};
+    return encoding.empty()
+           || std::ranges::any_of(kept, [&](std::wstring_view name) { return EqualsIgnoringCase(encoding, name); });
+}
 
 bool HasOverlongMarkup(std::wstring_view xml) noexcept
 {

@@ -106,5 +106,54 @@ TEST(OverlongMarkup, TakesThreeHundredBytesOfUtf8)
                                testing::Not(testing::HasSubstr("too long"))));
 }
 
+// Texts of characters whose bytes spell an ASCII text in another encoding.
+std::wstring ByteSwapped(std::string_view ascii)
+{
+    std::wstring text;
+    for (const char character : ascii)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(character) << 8);
+    return text;
+}
+
+std::wstring TwoInEach(std::string_view ascii)
+{
+    std::wstring text;
+    for (size_t index = 0; index < ascii.size(); index += 2) {
+        const auto second = static_cast<unsigned char>(index + 1 < ascii.size() ? ascii[index + 1] : ' ');
+        text += static_cast<wchar_t>(static_cast<unsigned char>(ascii[index]) | second << 8);
+    }
+    return text;
+}
+
+// The reader takes a text as bytes, and may read them in another encoding, in which a long name would not be seen.
+TEST(OverlongMarkup, CannotHideInAnotherEncoding)
+{
+    const Service service(ExampleWorkspace());
+    const auto run = [&](const std::wstring& xml) {
+        return Outcome{service.Session().Execute(L"GetSubFolders", xml), {}, {}, {}};
+    };
+    const std::string overlong = "<" + std::string(2000, 'x') + "></y>";
+
+    const std::wstring refused[] = {
+        L'\xFFFE' + ByteSwapped(overlong),
+        ByteSwapped(overlong),
+        TwoInEach(overlong),
+        std::wstring(L"<\0", 2) + std::wstring(L"a\0/\0>\0", 6),
+        L"<?xml version='1.0'\n encoding='ISO-8859-1'?>" + TwoInEach(overlong),
+        L"\xFEFF<?xml version='1.0' encoding='UTF-16BE'?><a/>",
+    };
+    for (const std::wstring& xml : refused) {
+        EXPECT_TRUE(Fails(run(xml), E_FAIL, "MSXML Fatal error: The request text does not read as UTF-16."))
+            << host::ToUtf8(xml.substr(0, 60));
+    }
+
+    for (const wchar_t* xml :
+         {L"\xFEFF<a/>", L"<?xml version='1.0'?><a/>", L"<?xml version='1.0' encoding='utf-8'?>\n<a/>",
+          L"<?xml version='1.0' encoding='UTF-16'?><a/>", L"<?xml version='1.0' encoding='UTF-16LE'?><a/>",
+          L"<?xml version='1.0' encoding='utf8'?><a/>", L"<?xml version='1.0' encoding='utf16'?><a/>"}) {
+        EXPECT_EQ(run(xml).hr, S_OK) << host::ToUtf8(xml);
+    }
+}
+
 } // namespace
 } // namespace test
