@@ -119,7 +119,7 @@ private:
 constexpr wchar_t byteOrderMark = 0xFEFF;
 constexpr std::wstring_view blanks = L" \t\r\n";
 
-// What the XML declaration, if there is one, gives as the encoding; empty where it gives none it can be read with.
+// The encoding that the XML declaration names; empty without a declaration, or where it names none.
 std::wstring_view DeclaredEncoding(std::wstring_view xml) noexcept
 {
     if (xml.starts_with(byteOrderMark))
