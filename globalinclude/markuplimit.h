@@ -6,3 +6,7 @@
 // of UTF-8. Wine's SAX reader quotes up to three of these in an error message, and overruns its stack doing so.
 // Ordinary attribute values, content and comments may have any length.
 bool HasOverlongMarkup(std::wstring_view xml) noexcept;
+
+// Whether the reader will take an XML text as the UTF-16 it is, and so see what HasOverlongMarkup saw. The reader
+// guesses an encoding from the first four bytes, and changes to the one that the XML declaration names.
+bool IsReadAsUtf16(std::wstring_view xml) noexcept;

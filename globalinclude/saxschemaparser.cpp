@@ -25,6 +25,8 @@ HRESULT RunReader(ISAXXMLReader& reader, ContentHandler& content, BSTR xml) noex
         return content.RefuseText(L"The request text is empty.");
     if (HasOverlongMarkup(text))
         return content.RefuseText(L"The request text holds a name that is too long.");
+    if (!IsReadAsUtf16(text))
+        return content.RefuseText(L"The request text does not read as UTF-16.");
 
     VARIANT borrowed{};
     borrowed.vt = VT_BSTR;

@@ -72,8 +72,87 @@ TEST(OverlongMarkup, IsRefusedWhileLongValuesAreTaken)
         EXPECT_TRUE(Fails(run(xml), E_FAIL, "MSXML Fatal error: The request text holds a name that is too long."))
             << xml;
     }
-    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>"})
+    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>",
+                            "<!DOCTYPE a><a b='%#'/>", "<!DOCTYPE a><a>%#</a>"})
         EXPECT_EQ(run(xml).hr, S_OK) << xml;
+}
+
+// A name may take 300 bytes of UTF-8, whatever its characters, and the reader survives quoting two such names.
+TEST(OverlongMarkup, TakesThreeHundredBytesOfUtf8)
+{
+    const Service service(ExampleWorkspace());
+    const auto name = [](std::string_view character, size_t count) {
+        std::string result;
+        for (size_t index = 0; index < count; ++index)
+            result += character;
+        return result;
+    };
+
+    const struct {
+        std::string_view character;
+        size_t mostCount;
+    } cases[] = {{"x", 300}, {"\u00e9", 150}, {"\u4e2d", 100}, {"\U00010400", 75}};
+    for (const auto& [character, mostCount] : cases) {
+        SCOPED_TRACE(testing::Message() << mostCount << " characters");
+        EXPECT_EQ(service.Run("GetSubFolders", "<" + name(character, mostCount) + "/>").hr, S_OK);
+        EXPECT_TRUE(Fails(service.Run("GetSubFolders", "<" + name(character, mostCount + 1) + "/>"), E_FAIL,
+                          "MSXML Fatal error: The request text holds a name that is too long."));
+    }
+
+    const Outcome mismatch = service.Run("GetSubFolders", "<" + name("a", 300) + "></" + name("b", 300) + ">");
+    EXPECT_EQ(mismatch.hr, E_FAIL);
+    EXPECT_THAT(mismatch.Desc(),
+                testing::AllOf(testing::StartsWith("MSXML Fatal error: "), testing::HasSubstr(name("b", 300)),
+                               testing::Not(testing::HasSubstr("too long"))));
+}
+
+// Texts of characters whose bytes spell an ASCII text in another encoding.
+std::wstring ByteSwapped(std::string_view ascii)
+{
+    std::wstring text;
+    for (const char character : ascii)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(character) << 8);
+    return text;
+}
+
+std::wstring TwoInEach(std::string_view ascii)
+{
+    std::wstring text;
+    for (size_t index = 0; index < ascii.size(); index += 2) {
+        const auto second = static_cast<unsigned char>(index + 1 < ascii.size() ? ascii[index + 1] : ' ');
+        text += static_cast<wchar_t>(static_cast<unsigned char>(ascii[index]) | second << 8);
+    }
+    return text;
+}
+
+// The reader takes a text as bytes, and may read them in another encoding, in which a long name would not be seen.
+TEST(OverlongMarkup, CannotHideInAnotherEncoding)
+{
+    const Service service(ExampleWorkspace());
+    const auto run = [&](const std::wstring& xml) {
+        return Outcome{service.Session().Execute(L"GetSubFolders", xml), {}, {}, {}};
+    };
+    const std::string overlong = "<" + std::string(2000, 'x') + "></y>";
+
+    const std::wstring refused[] = {
+        L'\xFFFE' + ByteSwapped(overlong),
+        ByteSwapped(overlong),
+        TwoInEach(overlong),
+        std::wstring(L"<\0", 2) + std::wstring(L"a\0/\0>\0", 6),
+        L"<?xml version='1.0'\n encoding='ISO-8859-1'?>" + TwoInEach(overlong),
+        L"\xFEFF<?xml version='1.0' encoding='UTF-16BE'?><a/>",
+    };
+    for (const std::wstring& xml : refused) {
+        EXPECT_TRUE(Fails(run(xml), E_FAIL, "MSXML Fatal error: The request text does not read as UTF-16."))
+            << host::ToUtf8(xml.substr(0, 60));
+    }
+
+    for (const wchar_t* xml :
+         {L"\xFEFF<a/>", L"<?xml version='1.0'?><a/>", L"<?xml version='1.0' encoding='utf-8'?>\n<a/>",
+          L"<?xml version='1.0' encoding='UTF-16'?><a/>", L"<?xml version='1.0' encoding='UTF-16LE'?><a/>",
+          L"<?xml version='1.0' encoding='utf8'?><a/>", L"<?xml version='1.0' encoding='utf16'?><a/>"}) {
+        EXPECT_EQ(run(xml).hr, S_OK) << host::ToUtf8(xml);
+    }
 }
 
 } // namespace
