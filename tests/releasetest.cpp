@@ -296,7 +296,15 @@ TEST(GetUnretrievedData, ADocumentIsRetrievedWhenItsFirstExistingReferenceRefers
     const std::string objects =
         Release(1, "Piping", {20, 11}) + Object(20, "Pump", "P") + Copy(12, {0, 11}) + Copy(13, {});
     const std::pair<Ids, bool> rows[] = {
-        {{12}, true}, {{99, 20, 12, 13}, true}, {{13, 12}, false}, {{99}, false}, {{}, false},
+        {{12}, true},
+        {{99, 20, 12, 13}, true},
+        {{13, 12}, false},
+        {{99}, false},
+        {{}, false},
+        // A document that refers to itself is not its own local copy.
+        {{11}, false},
+        {{11, 13}, false},
+        {{11, 12}, true},
     };
     for (const auto& [references, isRetrieved] : rows) {
         EXPECT_TRUE(Unretrieved(library + objects + Copy(11, references), isRetrieved ? "" : Waiting(1)))

@@ -60,12 +60,14 @@ private:
 
 using DocumentsById = std::unordered_map<long, LocalDocument>;
 
-// A released document has been retrieved when the first document that it refers to refers back to it.
+// A released document has been retrieved when the first other document that it refers to refers back to it. A
+// document that refers to itself is not its own local copy.
 bool IsRetrieved(KMObject* released, const Ptr<KMAttribute>& references, DocumentsById& documents)
 {
+    const long releasedId = GetObjectOID(released);
     for (const long id : IdsOf(references)) {
-        if (const auto local = documents.find(id); local != documents.end())
-            return local->second.RefersTo(GetObjectOID(released));
+        if (const auto local = documents.find(id); id != releasedId && local != documents.end())
+            return local->second.RefersTo(releasedId);
     }
     return false;
 }
