@@ -102,6 +102,7 @@ TEST(SafeArrayAccessor, ReadsAnArrayOfAnotherTypeOrShapeAsEmpty)
         EXPECT_EQ(accessor.ElementType(), VT_EMPTY);
         EXPECT_EQ(array.Get()->cLocks, 0U);
     }
+    EXPECT_EQ(SafeArrayAccessor(Elements::Integers, nullptr, true).ElementType(), VT_I4);
     EXPECT_EQ(SafeArrayAccessor(Elements::Interfaces, nullptr, true).ElementType(), VT_DISPATCH);
 }
 
@@ -128,7 +129,9 @@ TEST(SafeArrayAccessor, AttachTakesAnyTypeButOnlyOneDimension)
               R"(<KMError Desc="Safe array is not a 1-Dimensional vector" HR="E_INVALIDARG" />)");
     EXPECT_EQ(matrix.Get()->cLocks, 0U);
     EXPECT_EQ(accessor.Count(), 0);
-    EXPECT_EQ(accessor.Attach(nullptr, false), E_POINTER);
+    const Failure noArray = Returned(accessor.Attach(nullptr, false));
+    EXPECT_EQ(noArray.hr, E_POINTER);
+    EXPECT_THAT(noArray.Elements(), ElementsAre(ErrorElement{SystemText(E_POINTER), "", "", "E_POINTER"}));
 }
 
 TEST(SafeArrayAccessor, DestroysAnOwnedArrayAlsoWhenItRefusesIt)

@@ -195,9 +195,17 @@ TEST(Variants, AreCoercedInPlace)
         const char* text; // null where the value becomes VT_NULL
     };
     Case cases[] = {
-        {L"3.5", VT_R8, "3.5"}, {L"45000", VT_DATE, "45000"}, {L"12abc", VT_I4, "12"},
-        {L"yes", VT_BOOL, "1"}, {true, VT_BSTR, "1"},         {2, VT_R8, "2"},
-        {L"", VT_I4, nullptr},  {L"x", VT_R8, nullptr},       {{}, VT_BSTR, nullptr},
+        {L"3.5", VT_R8, "3.5"},
+        {L"45000", VT_DATE, "45000"},
+        {L"12abc", VT_I4, "12"},
+        {L"yes", VT_BOOL, "1"},
+        {true, VT_BSTR, "1"},
+        {2, VT_R8, "2"},
+        {L"", VT_I4, nullptr},
+        {L"x", VT_R8, nullptr},
+        {{}, VT_BSTR, nullptr},
+        {L"4294967297", VT_I4, "2147483647"},
+        {L"-4294967297", VT_I4, "-2147483648"},
     };
     for (auto& [value, target, text] : cases) {
         EXPECT_EQ(CoerceVariantForXML(value, target), text != nullptr);

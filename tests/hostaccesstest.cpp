@@ -88,6 +88,11 @@ TEST_F(HostAccess, EachReaderHasItsOwnMessage)
     expect("Cannot coerce attribute value into an object", [&] { CoerceAttributeToObjectView(Viewed(L"Blank")); });
     expect("Cannot convert a object into an XML string", [&] { CoerceAttributeToString(Own("Next")); });
     expect(SystemText(E_POINTER), [&] { CoerceAttributeToString(Ptr<KMAttribute>()); });
+
+    // The message goes with the conversion's own result.
+    EXPECT_EQ(Thrown([&] { CoerceAttributeToInteger(Own("Word")); }).hr, DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(Thrown([&] { CoerceAttributeToBoolean(Own("Word")); }).hr, E_FAIL);
+    EXPECT_EQ(Thrown([&] { CoerceAttributeToObject(Own("Word")); }).hr, DISP_E_TYPEMISMATCH);
 }
 
 TEST_F(HostAccess, AUnitNeedsAQuantity)
@@ -111,9 +116,18 @@ TEST_F(HostAccess, AnObjectIsCoercedFromItselfOrItsId)
     EXPECT_FALSE(CoerceToObject(Variant(0), store));
     EXPECT_FALSE(CoerceToObject(Variant()));
 
+    // An omitted argument is no object to the plain conversion, but no value at all to the coercion.
+    Variant omitted;
+    omitted.vt = VT_ERROR;
+    omitted.scode = DISP_E_PARAMNOTFOUND;
+    Ptr<KMObject> object = m_model.Object(2);
+    EXPECT_EQ(VariantUtil::ToObject(omitted, object), S_OK);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(VariantUtil::ToObject(Variant(2), object), DISP_E_TYPEMISMATCH);
+
     const std::string message = "Unable to coerce argument to an KMObject";
-    const std::pair<Variant, HRESULT> cases[] = {
-        {-1, E_FAIL}, {L"2", E_FAIL}, {9, KM_E_OBJECT_DELETED}, {store, E_NOINTERFACE}};
+    const std::pair<Variant, HRESULT> cases[] = {{-1, E_FAIL},      {L"2", E_FAIL},           {2.0, E_FAIL},
+                                                 {omitted, E_FAIL}, {9, KM_E_OBJECT_DELETED}, {store, E_NOINTERFACE}};
     for (const auto& refused : cases)
         EXPECT_EQ(Refusal([&] { CoerceToObject(refused.first, store); }), std::pair(message, refused.second));
     EXPECT_EQ(Refusal([] { CoerceToObject(Variant(2)); }), std::pair(message, E_FAIL));
