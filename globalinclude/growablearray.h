@@ -34,7 +34,8 @@ public:
         return last;
     }
 
-    void RemoveAll() noexcept { m_items.clear(); }
+    // Lets go of the elements and of the block that held them.
+    void RemoveAll() noexcept { m_items = std::vector<Element>(); }
 
 private:
     static size_t NextCapacity(size_t capacity) noexcept

@@ -77,6 +77,19 @@ TEST(GrowableArray, DoublesAndThenGrowsBySteps)
     EXPECT_THAT(capacities(Ptr<IUnknown>()), ElementsAre(4, 8, 16, 32, 64, 128, 256, 512, 1024, 1536));
 }
 
+TEST(GrowableArray, RemovingAllReleasesTheReferencesAndTheBlock)
+{
+    const Model model("");
+    GrowableArray<Ptr<KMHostContext>> objects;
+    for (int count = 0; count < 5; ++count)
+        objects.InsertAt(0, model.Context());
+    EXPECT_EQ(host::LiveObject::Count(), 5U);
+    objects.RemoveAll();
+    EXPECT_EQ(host::LiveObject::Count(), 0U);
+    EXPECT_EQ(objects.Count(), 0);
+    EXPECT_EQ(objects.Capacity(), 0);
+}
+
 TEST(SafeArrayAccessor, ReadsIntegersFromTheLowerBoundWhileItHoldsALock)
 {
     for (const VARTYPE type : std::initializer_list<VARTYPE>{VT_I2, VT_I4, VT_VARIANT}) {
