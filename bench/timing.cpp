@@ -103,7 +103,7 @@ Figures TimePage(const std::wstring& examples)
 Figures TimeGrowth(const std::wstring& examples, const Scenario& scenario)
 {
     const auto atSize = [&](long size) { return [&, size] { return TimeAtSize(examples, scenario, size); }; };
-    return BestOf(2, atSize(100'000), atSize(10'000));
+    return BestOf(3, atSize(100'000), atSize(10'000));
 }
 
 } // namespace bench
