@@ -110,6 +110,26 @@ std::wstring ValueOf(const std::wstring& path, const wchar_t* name = nullptr)
     return status == ERROR_SUCCESS ? text : L"(missing)";
 }
 
+// A host that frees unused libraries would unload and reload the DLL for each object; the runtime linked into it
+// loses a thread-local slot at each unload, and a process has about a thousand. So it stays once loaded.
+TEST(Dll, OutlivesAHostThatFreesUnusedLibrariesAfterEachObject)
+{
+    if (GetModuleHandleW(L"kestrova.dll"))
+        GTEST_SKIP() << "The DLL was loaded before, as it is when all tests run in one process";
+    for (int cycle = 0; cycle < 2000; ++cycle) {
+        {
+            const Service service("");
+            ASSERT_EQ(service.Run("GetSubFolders", R"(<GetSubFolders FolderOID="99"/>)").hr, E_FAIL) << cycle;
+        }
+        // So that COM does unload it, as far as it can.
+        const auto canUnloadNow = reinterpret_cast<HRESULT(WINAPI*)()>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kestrova.dll"), "DllCanUnloadNow")));
+        ASSERT_EQ(canUnloadNow(), S_OK) << cycle;
+        CoFreeUnusedLibraries();
+        ASSERT_TRUE(GetModuleHandleW(L"kestrova.dll")) << cycle;
+    }
+}
+
 TEST(Dll, HasExactlyTheFourExports)
 {
     const auto* exports = Directory<IMAGE_EXPORT_DIRECTORY>(IMAGE_DIRECTORY_ENTRY_EXPORT);
