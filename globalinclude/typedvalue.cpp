@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cwchar>
 #include <cwctype>
 #include <limits>
 
@@ -24,11 +26,21 @@ bool TakeSign(std::wstring_view& text) noexcept
     return isNegative;
 }
 
+// The exponent of a number that std::from_chars has read, so of ASCII digits only; it saturates.
+long long ParseExponent(std::wstring_view text) noexcept
+{
+    const bool isNegative = TakeSign(text);
+    long long magnitude = 0;
+    for (const wchar_t digit : text.substr(0, text.find_first_not_of(L"0123456789")))
+        magnitude = std::min(magnitude * 10 + (digit - L'0'), static_cast<long long>(INT_MAX));
+    return isNegative ? -magnitude : magnitude;
+}
+
 // Whether a number that no double can hold is too large, rather than too small.
 bool IsHuge(std::wstring_view number) noexcept
 {
     const std::wstring_view digits = number.substr(0, number.find_first_of(L"eE"));
-    const long long exponent = ParseLong(number.substr(std::min(digits.size() + 1, number.size())));
+    const long long exponent = ParseExponent(number.substr(std::min(digits.size() + 1, number.size())));
     const auto point = static_cast<long long>(std::min(digits.find(L'.'), digits.size()));
     const auto firstDigit = static_cast<long long>(digits.find_first_not_of(L"0."));
     return exponent + point - firstDigit > 0;
@@ -66,14 +78,10 @@ HRESULT ConvertValue(TypedValue* result, ValueType type, const wchar_t* text)
     return status.Report();
 }
 
-long ParseLong(std::wstring_view text) noexcept
+long ParseLong(const wchar_t* text) noexcept
 {
-    const bool isNegative = TakeSign(text);
-    const long long limit = isNegative ? -static_cast<long long>(LONG_MIN) : LONG_MAX;
-    long long magnitude = 0;
-    for (const wchar_t digit : text.substr(0, text.find_first_not_of(L"0123456789")))
-        magnitude = std::min(magnitude * 10 + (digit - L'0'), limit);
-    return static_cast<long>(isNegative ? -magnitude : magnitude);
+    // The C library's own conversion takes the decimal digits of every script that it knows, and saturates.
+    return text ? std::wcstol(text, nullptr, 10) : 0;
 }
 
 bool ParseDouble(const wchar_t* text, double* result)

@@ -23,9 +23,10 @@ struct TypedValue {
 // Fails only for a type that does not exist.
 HRESULT ConvertValue(TypedValue* result, ValueType type, const wchar_t* text);
 
-// The number that the text starts with, after white space; 0 when there is none. A number out of range
-// saturates, so that it cannot wrap round to another object's id.
-long ParseLong(std::wstring_view text) noexcept;
+// The decimal number that the text starts with, after white space, read as the C library's wcstol reads it: its
+// digits may be those of any script that the platform's C library knows ("１１" is 11). 0 when there is none, or
+// no text. A number out of range saturates, so that it cannot wrap round to another object's id.
+long ParseLong(const wchar_t* text) noexcept;
 
 // The number that the text starts with, after white space. Without one the result is NaN, and false is returned.
 bool ParseDouble(const wchar_t* text, double* result);

@@ -53,6 +53,11 @@ TEST(TypedValues, AnIntegerIsItsLeadingDigitsAndSaturates)
         {L"4294967297", LONG_MAX},
         {L"-2147483648", LONG_MIN},
         {L"-99999999999999999999999", LONG_MIN},
+        {L"\uFF11\uFF11", 11},
+        {L"1\uFF11", 11},
+        {L"-\u0663\u0967", -31},
+        {L"\uFF14\uFF12\uFF19\uFF14\uFF19\uFF16\uFF17\uFF12\uFF19\uFF17", LONG_MAX},
+        {L"\u2460", 0},
     };
     for (const auto& [text, number] : cases) {
         EXPECT_EQ(Converted(ValueType::Integer, text).value.integer, number) << text;
@@ -198,6 +203,7 @@ TEST(Variants, AreCoercedInPlace)
         {L"3.5", VT_R8, "3.5"},
         {L"45000", VT_DATE, "45000"},
         {L"12abc", VT_I4, "12"},
+        {L"\uFF11\uFF12", VT_I4, "12"},
         {L"yes", VT_BOOL, "1"},
         {true, VT_BSTR, "1"},
         {2, VT_R8, "2"},

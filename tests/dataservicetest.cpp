@@ -2,6 +2,7 @@
 #include "com/dispatch.h"
 #include "com/object.h"
 #include "host/writer.h"
+#include "tests/robustness/tour.h"
 #include "tests/support/failures.h"
 #include "tests/support/service.h"
 
@@ -201,6 +202,46 @@ TEST(DataService, AMissingOrMalformedTextFailsAsTheReadersError)
         EXPECT_THAT(errors[0].desc, StartsWith("MSXML Fatal error: "));
         EXPECT_THAT(errors[0].activity, StartsWith("Parsing XML (Ln "));
         EXPECT_EQ(answer.errorSource, "");
+    }
+}
+
+// Integers are read as the C library reads them: in the digits of any script that it knows, such as fullwidth ones.
+TEST(DataService, ReadsTheDigitsOfEveryScriptInEveryIntegerOfARequest)
+{
+    struct Case {
+        const char* name;
+        const char* request;
+        const char* withAsciiDigits;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"GetSubFolders", "<GetSubFolders FolderOID='\uFF12' Depth='\uFF11'/>",
+         "<GetSubFolders FolderOID='2' Depth='1'/>", false},
+        {"GetMultipleObjectAttributes",
+         "<Attributes MultipleOIDs='1\uFF10\uFF15, \uFF11\uFF10\uFF14'><CaseOrder><CaseId>\uFF12</CaseId>"
+         "<CaseId>\u0661</CaseId></CaseOrder></Attributes>",
+         "<Attributes MultipleOIDs='105, 104'><CaseOrder><CaseId>2</CaseId><CaseId>1</CaseId></CaseOrder></Attributes>",
+         false},
+        {"AddFolderContent",
+         "<AddFolderContent FolderID='\uFF12'><ObjectID>\uFF11\uFF10\uFF12</ObjectID></AddFolderContent>",
+         "<AddFolderContent FolderID='2'><ObjectID>102</ObjectID></AddFolderContent>", true},
+        {"SetObjectAttributes",
+         "<Attributes OID='\uFF11\uFF10\uFF12'><Case Name='Winter'><Attribute Name='Stages'><Integer Data='-\uFF17'/>"
+         "</Attribute></Case></Attributes>",
+         "<Attributes OID='102'><Case Name='Winter'><Attribute Name='Stages'><Integer Data='-7'/></Attribute></Case>"
+         "</Attributes>",
+         true},
+    };
+    const std::string untouched = Model(ExampleWorkspace()).Snapshot();
+    for (const auto& [name, request, withAsciiDigits, changes] : cases) {
+        const Service service(ExampleWorkspace());
+        const Service expected(ExampleWorkspace());
+        const Outcome outcome = service.Run(name, request);
+        const Outcome expectedOutcome = expected.Run(name, withAsciiDigits);
+        ASSERT_EQ(expectedOutcome.hr, S_OK) << withAsciiDigits;
+        EXPECT_TRUE(Answers(outcome, expectedOutcome.text)) << request;
+        EXPECT_EQ(service.Snapshot(), expected.Snapshot()) << request;
+        EXPECT_EQ(service.Snapshot() != untouched, changes) << request;
     }
 }
 

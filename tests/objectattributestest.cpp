@@ -104,6 +104,8 @@ TEST(ObjectAttributes, WritesTheObjectsOfAListInItsOrder)
                           {"<Attributes OID='5' MultipleOIDs='7'/>", List(Pump(7))},
                           {"<Attributes MultipleOIDs='5,6,abc,+7x'/>", List(Pump(5) + Pump(7))},
                           {"<Attributes MultipleOIDs=' , '/>", List("")},
+                          // A token of other white space is an id of its own, which the next does not lend its number.
+                          {"<Attributes MultipleOIDs='&#9; 5,&#xA0; 7'/>", List(Pump(5) + Pump(7))},
                       });
     }
 }

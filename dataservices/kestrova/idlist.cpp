@@ -26,8 +26,10 @@ void WriteObjectList(KMComException& status, const Main& main, const wchar_t* el
     ResponseWriter out(main.Response());
     status.Check(out.StartPlainElement(element));
 
-    // An element that stays open would take in the next object, so the list stops there.
-    ForEachToken(ids.Text(), L", ",
-                 [&](std::wstring_view id) { status.Check(WriteAndClose(main, ParseLong(id), write)); });
+    // An element that stays open would take in the next object, so the list stops there. Each token is read on its
+    // own: the C library's conversion would pass over a blank, and take a token of white space for the next id.
+    ForEachToken(ids.Text(), L", ", [&](std::wstring_view id) {
+        status.Check(WriteAndClose(main, ParseLong(std::wstring(id).c_str()), write));
+    });
     status.Check(out.EndElement(element));
 }
