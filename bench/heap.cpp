@@ -50,4 +50,19 @@ Figures WeighHeap(const std::wstring& examples)
     return {weighAfter(99), early};
 }
 
+Figures WeighHeapAfterDocumentTypes(const std::wstring& examples)
+{
+    // A DTD that declares an entity and is never closed: a reader that takes one loses memory over each.
+    const std::string request = "<!DOCTYPE GetSubFolders [<!ENTITY e 'x'>";
+    const Plant plant(examples);
+    const auto weighAfter = [&](int count) {
+        for (int index = 0; index < count; ++index)
+            plant.SendRefused("GetSubFolders", request);
+        host::TakeJournal();
+        return BytesInUse();
+    };
+    const double early = weighAfter(1000);
+    return {weighAfter(20'000), early};
+}
+
 } // namespace bench

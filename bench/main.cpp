@@ -28,6 +28,7 @@ std::vector<Row> Rows()
         {"Small request : bare SAX reader", 1.25, {"ms", 3}, TimeSmallRequest},
         {"Page of 50, from 100,000 : from 1,000", 1.5, {"ms", 3}, TimePage},
         {"Heap, after 100,000 requests : after 1,000", 1, {"bytes", 0}, WeighHeap},
+        {"Heap, after 20,000 more requests with a DTD : after 1,000", 1, {"bytes", 0}, WeighHeapAfterDocumentTypes},
     };
     for (const Scenario& scenario : Scenarios()) {
         const auto measure = [scenario](const std::wstring& examples) { return TimeGrowth(examples, scenario); };

@@ -17,5 +17,6 @@ Figures TimeGrowth(const std::wstring& examples, const Scenario& scenario);
 
 // In bytes, of all heaps of the process: the module has none of its own.
 Figures WeighHeap(const std::wstring& examples);
+Figures WeighHeapAfterDocumentTypes(const std::wstring& examples);
 
 } // namespace bench

@@ -33,6 +33,12 @@ host::Answer Plant::Send(const std::string& name, const std::string& xml) const
     return answer;
 }
 
+void Plant::SendRefused(const std::string& name, const std::string& xml) const
+{
+    if (SUCCEEDED(m_session.Execute(host::ToWide(name), host::ToWide(xml)).hr))
+        throw std::runtime_error(name + " succeeded, and was to fail: " + xml);
+}
+
 host::Address Plant::AddressOf(long id, std::wstring_view attribute) const
 {
     const host::Object& object = m_site->Get(id);

@@ -27,6 +27,8 @@ public:
 
     // The request must succeed.
     host::Answer Send(const std::string& name, const std::string& xml) const;
+    // The request must fail.
+    void SendRefused(const std::string& name, const std::string& xml) const;
 
 private:
     host::Address AddressOf(long id, std::wstring_view attribute) const;

@@ -3,6 +3,7 @@
 #include "globalinclude/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -160,4 +161,25 @@ bool IsReadAsUtf16(std::wstring_view xml) noexcept
 bool HasOverlongMarkup(std::wstring_view xml) noexcept
 {
     return MarkupScanner(xml).FindsOverlong();
+}
+
+bool HoldsDocumentType(std::wstring_view xml) noexcept
+{
+    // What these hold is text, whatever it looks like.
+    constexpr std::pair<std::wstring_view, std::wstring_view> textual[] = {
+        {L"<!--", L"-->"}, {L"<![CDATA[", L"]]>"}, {L"<?", L"?>"}};
+
+    for (size_t start = xml.find(L'<'); start != xml.npos; start = xml.find(L'<', start + 1)) {
+        const std::wstring_view markup = xml.substr(start);
+        if (markup.starts_with(L"<!DOCTYPE"))
+            return true;
+        const auto* const skipped =
+            std::ranges::find_if(textual, [&](const auto& pair) { return markup.starts_with(pair.first); });
+        if (skipped != std::end(textual)) {
+            start = xml.find(skipped->second, start + skipped->first.size());
+            if (start == xml.npos)
+                return false;
+        }
+    }
+    return false;
 }

@@ -17,6 +17,14 @@ HRESULT CreateContentHandler(Ptr<com::Object<ContentHandler>>& result, SchemaTab
     });
 }
 
+// MSXML 6.0 refuses a DTD unless told otherwise. A reader that takes one may expand its entities, or, as Wine's
+// does, lose memory over them.
+bool RefusesDocumentTypes(ISAXXMLReader& reader) noexcept
+{
+    VARIANT_BOOL isProhibited = VARIANT_FALSE;
+    return SUCCEEDED(reader.getFeature(L"prohibit-dtd", &isProhibited)) && isProhibited != VARIANT_FALSE;
+}
+
 HRESULT RunReader(ISAXXMLReader& reader, ContentHandler& content, BSTR xml) noexcept
 {
     // Not every reader survives these texts.
@@ -27,6 +35,8 @@ HRESULT RunReader(ISAXXMLReader& reader, ContentHandler& content, BSTR xml) noex
         return content.RefuseText(L"The request text holds a name that is too long.");
     if (!IsReadAsUtf16(text))
         return content.RefuseText(L"The request text does not read as UTF-16.");
+    if (!RefusesDocumentTypes(reader) && HoldsDocumentType(text))
+        return content.RefuseText(L"The request text holds a document type declaration.");
 
     VARIANT borrowed{};
     borrowed.vt = VT_BSTR;

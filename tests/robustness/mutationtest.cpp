@@ -1,4 +1,7 @@
 // The requests of the tour, spoilt at random.
+#include "com/boundary.h"
+#include "com/msxml.h"
+#include "com/ptr.h"
 #include "tests/robustness/leaks.h"
 #include "tests/robustness/mutator.h"
 #include "tests/robustness/tour.h"
@@ -46,6 +49,10 @@ TEST_P(Mutations, AreSurvived)
         SCOPED_TRACE(Describe(seed, request));
         bool hasSucceeded = false;
         EXPECT_TRUE(LeavesNothing([&] { hasSucceeded = Send(request, original.onlyReads); }));
+        // A request without parameters reads no text.
+        if (!original.xml.empty() && request.xml.starts_with(L"<!DOCTYPE")) {
+            EXPECT_FALSE(hasSucceeded) << "A request with a DTD was taken";
+        }
         ++count;
         successes += hasSucceeded ? 1 : 0;
     }
@@ -72,9 +79,58 @@ TEST(OverlongMarkup, IsRefusedWhileLongValuesAreTaken)
         EXPECT_TRUE(Fails(run(xml), E_FAIL, "MSXML Fatal error: The request text holds a name that is too long."))
             << xml;
     }
-    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>",
-                            "<!DOCTYPE a><a b='%#'/>", "<!DOCTYPE a><a>%#</a>"})
+    for (const char* xml : {"<a b='%#'/>", "<a b='&amp;#'/>", "<a>#</a>", "<a><!--<#--></a>", "<a><![CDATA[<#]]></a>"})
         EXPECT_EQ(run(xml).hr, S_OK) << xml;
+    // A run after % counts only between the declarations of a DTD, which is then refused for itself.
+    for (const char* xml : {"<!DOCTYPE a><a b='%#'/>", "<!DOCTYPE a><a>%#</a>"})
+        EXPECT_THAT(run(xml).Desc(), testing::Not(testing::HasSubstr("too long"))) << xml;
+}
+
+bool ReaderRefusesDocumentTypes()
+{
+    com::Ptr<ISAXXMLReader> reader;
+    com::ThrowIfFailed(com::CreateInstance(CLSID_SAXXMLReader60, CLSCTX_ALL, reader));
+    VARIANT_BOOL isProhibited = VARIANT_FALSE;
+    return SUCCEEDED(reader->getFeature(L"prohibit-dtd", &isProhibited)) && isProhibited != VARIANT_FALSE;
+}
+
+// As MSXML 6.0 does by default, whatever the reader at hand does.
+TEST(DocumentType, IsRefusedAndChangesNothing)
+{
+    const Service service(ExampleWorkspace());
+    const std::string untouched = service.Snapshot();
+    const std::string change = R"(<Attributes OID="103"><Case Name="Base"><Attribute Name="DisplayName">)"
+                               R"(<String Data="P-110X"/></Attribute></Case></Attributes>)";
+    const std::string prologs[] = {
+        "<!DOCTYPE Attributes>",
+        "<!DOCTYPE Attributes [<!ENTITY e 'P-110X'>]>",
+        "<!DOCTYPE Attributes SYSTEM 'missing.dtd'>",
+        "<?xml version='1.0'?>\n<!-- a note --><?p x?>\n<!DOCTYPE Attributes [<!ATTLIST Attributes OID CDATA '103'>]>",
+        "\xEF\xBB\xBF<!DOCTYPE Attributes [<!ENTITY e 'x'>]>",
+    };
+    const bool isRefusedByTheReader = ReaderRefusesDocumentTypes();
+    for (const std::string& prolog : prologs) {
+        const Outcome outcome = service.Run("SetObjectAttributes", prolog + change);
+        EXPECT_TRUE(FAILED(outcome.hr)) << prolog;
+        if (!isRefusedByTheReader) {
+            EXPECT_TRUE(
+                Fails(outcome, E_FAIL, "MSXML Fatal error: The request text holds a document type declaration."))
+                << prolog;
+        }
+        EXPECT_THAT(outcome.hostCalls, testing::Not(testing::Contains(testing::HasSubstr("KMObjectStore")))) << prolog;
+    }
+    // Malformed as well: a DTD that declares an entity and never ends.
+    EXPECT_TRUE(FAILED(service.Run("SetObjectAttributes", "<!DOCTYPE a [<!ENTITY e 'x'>" + change).hr));
+    EXPECT_EQ(service.Snapshot(), untouched);
+
+    // What only looks like one is text, and the change is made.
+    for (const char* holder : {"<!-- <!DOCTYPE a> -->", "<?p <!DOCTYPE a>?>"})
+        EXPECT_EQ(service.Run("SetObjectAttributes", holder + change).hr, S_OK) << holder;
+    const std::string inData = R"(<Attributes OID="103"><![CDATA[<!DOCTYPE a>]]>&lt;!DOCTYPE a&gt;)"
+                               R"(<Case Name="Base"><Attribute Name="DisplayName"><String Data="P-110Y"/>)"
+                               R"(</Attribute></Case></Attributes>)";
+    EXPECT_EQ(service.Run("SetObjectAttributes", inData).hr, S_OK);
+    EXPECT_NE(service.Snapshot(), untouched);
 }
 
 // A name may take 300 bytes of UTF-8, whatever its characters, and the reader survives quoting two such names.
