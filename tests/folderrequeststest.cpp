@@ -1,4 +1,5 @@
 // What holds for all the folder requests alike.
+#include "globalinclude/saxelementhandler.h"
 #include "tests/folderworkspace.h"
 
 namespace test::folders {
@@ -115,6 +116,102 @@ TEST(FolderRequests, DeletionAddsALayerOfItsOwnToAFailedParse)
     const size_t usual = s.Run("AddFolderContent", "<Unclosed>").Errors().size();
     for (const char* name : {"DeleteFolder", "CanDeleteFolder"})
         EXPECT_EQ(s.Run(name, "<Unclosed>").Errors().size(), usual + 1) << name;
+}
+
+// The two requests that create an object, each under folder 1; the container from template 2.
+const std::pair<const char*, const char*> creations[] = {
+    {"CreateFolder", "<CreateFolder Class='Folder' DisplayName='New' ParentOID='1'/>"},
+    {"CreatePbsV2Container", "<CreatePbsV2Container templateOid='2' DisplayName='New' ParentOID='1'/>"},
+};
+
+TEST(CreatingRequests, LeaveNoNewObjectWhicheverCallFails)
+{
+    for (const auto& [name, request] : creations) {
+        SCOPED_TRACE(name);
+        Strings calls;
+        const Service clean(Workspace());
+        EXPECT_EQ(clean.Run(name, request).hr, S_OK);
+        for (const host::RecordedCall& call : Gate().Calls())
+            calls.push_back(call.Name());
+
+        Strings failing;
+        for (size_t n = 1; n <= calls.size(); ++n) {
+            SCOPED_TRACE(calls[n - 1] + " as call " + std::to_string(n));
+            const Service s(Workspace());
+            const std::string before = s.Snapshot();
+            Gate().FailNth(n);
+            if (FAILED(s.Run(name, request).hr)) {
+                failing.push_back(calls[n - 1]);
+                EXPECT_EQ(s.Snapshot(), before);
+            }
+            Gate().Reset();
+        }
+        // Among them are the calls that come after the new object exists.
+        EXPECT_THAT(failing, testing::IsSupersetOf({"KMClass::CreateInstance", "KMObject::SetName",
+                                                    "KMAttribute::AddValue", "KMQResponse::WriteRaw"}));
+    }
+}
+
+// The reader may fail after the element that did the work, and the request fails with it.
+TEST(CreatingRequests, LeaveNoNewObjectWhenTheTextGoesWrongAfterTheirElement)
+{
+    for (const auto& [name, request] : creations) {
+        for (const char* after : {"<x/>", "junk", "<!-- x -- y -->"}) {
+            SCOPED_TRACE(std::string(name) + " followed by " + after);
+            const Service s(Workspace());
+            const std::string before = s.Snapshot();
+            const Outcome outcome = s.Run(name, std::string(request) + after);
+            EXPECT_TRUE(FAILED(outcome.hr));
+            EXPECT_THAT(outcome.Desc(), testing::StartsWith("MSXML Fatal error: "));
+            EXPECT_THAT(outcome.reported, testing::ElementsAre(outcome.error));
+            EXPECT_THAT(outcome.hostCalls, testing::Contains("KMObject::Delete()"));
+            EXPECT_EQ(s.Snapshot(), before);
+        }
+    }
+}
+
+// A host call that fails with the code by which a handler may stop the parse still undoes the request's work.
+TEST(CreatingRequests, LeaveNoNewObjectWhenAHostCallFailsWithTheParsersStoppingCode)
+{
+    for (const auto& [name, request] : creations) {
+        for (const char* call : {"KMObject::SetName", "KMQResponse::WriteRaw"}) {
+            SCOPED_TRACE(std::string(name) + " with " + call);
+            const Service s(Workspace());
+            const std::string before = s.Snapshot();
+            Gate().Fail(call, {KM_E_ABORT_PARSE, "Stopped"});
+            const Outcome outcome = s.Run(name, request);
+            Gate().Reset();
+            EXPECT_THAT(outcome.hostCalls, testing::Contains("KMObject::Delete()"));
+            EXPECT_EQ(s.Snapshot(), before);
+        }
+    }
+}
+
+const host::Fault nameRefused{E_ACCESSDENIED, "The name is refused"};
+
+// The new object cannot be named, and perhaps not deleted either.
+Outcome CreateUnnamed(const std::string& name, const std::string& request, bool deleteFails)
+{
+    const Service s(Workspace());
+    Gate().Fail("KMObject::SetName", nameRefused);
+    if (deleteFails)
+        Gate().Fail("KMObject::Delete", {E_UNEXPECTED, "The object is locked"});
+    Outcome outcome = s.Run(name, request);
+    Gate().Reset();
+    return outcome;
+}
+
+TEST(CreatingRequests, ReportTheFailureThatUndidThemWhenTheNewObjectCannotBeDeleted)
+{
+    for (const auto& [name, request] : creations) {
+        SCOPED_TRACE(name);
+        const Outcome deleted = CreateUnnamed(name, request, false);
+        const Outcome kept = CreateUnnamed(name, request, true);
+        EXPECT_TRUE(Fails(kept, nameRefused.hr, nameRefused.description));
+        EXPECT_EQ(kept.error, deleted.error);
+        EXPECT_EQ(kept.reported, deleted.reported);
+        EXPECT_THAT(kept.hostCalls, testing::Contains("KMObject::Delete()"));
+    }
 }
 
 } // namespace

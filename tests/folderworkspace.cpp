@@ -84,6 +84,19 @@ std::string ContentRequest(const std::string& name, const std::string& folderId,
     return xml + "</" + name + '>';
 }
 
+void ExpectFailuresToChangeNothing(const Service& service, const std::string& name, const std::vector<FailingRow>& rows)
+{
+    const std::string before = service.Snapshot();
+    for (const FailingRow& row : rows) {
+        SCOPED_TRACE(row.request + (row.failingCall.empty() ? "" : " with " + row.failingCall + " failing"));
+        if (!row.failingCall.empty())
+            Gate().Fail(row.failingCall, {}, row.occurrence);
+        EXPECT_TRUE(Fails(service.Run(name, row.request), row.hr, row.desc));
+        Gate().Reset();
+        EXPECT_EQ(service.Snapshot(), before);
+    }
+}
+
 Strings Matches(const std::string& text, const std::string& pattern)
 {
     const std::regex expression(pattern);

@@ -28,6 +28,20 @@ Ids Sequence(long first, long count);
 // A request that names a folder and some objects. An empty folder id is left out.
 std::string ContentRequest(const std::string& name, const std::string& folderId, const Ids& objects);
 
+// A request that is to fail, and the call that is made to fail for it: none, or each one of that name, or only
+// one occurrence of it.
+struct FailingRow {
+    std::string request;
+    std::string failingCall;
+    HRESULT hr;
+    std::string desc;
+    size_t occurrence = host::Gate::everyTime;
+};
+
+// Runs the rows in order on one workspace, and expects each to fail as it says, leaving the workspace as it was.
+void ExpectFailuresToChangeNothing(const Service& service, const std::string& name,
+                                   const std::vector<FailingRow>& rows);
+
 // The first group of every match.
 Strings Matches(const std::string& text, const std::string& pattern);
 

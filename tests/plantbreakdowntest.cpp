@@ -73,6 +73,26 @@ TEST(CreatePbsV2Container, ARefusalLeavesNoOrphan)
     EXPECT_EQ(s.Snapshot(), before);
 }
 
+TEST(CreatePbsV2Container, AFailureAfterTheContainerExistsLeavesNoneBehind)
+{
+    const Service s(Breakdown());
+    const std::string container = "<CreatePbsV2Container templateOid='13' DisplayName='New' ParentOID='20'/>";
+    const std::string pointer = SystemText(E_POINTER);
+    ExpectFailuresToChangeNothing(
+        s, "CreatePbsV2Container",
+        {
+            {"<CreatePbsV2Container templateOid='1' ParentOID='20'/>", "", E_POINTER, pointer},
+            {"<CreatePbsV2Container templateOid='3'/>", "", E_POINTER, pointer},
+            {"<CreatePbsV2Container templateOid='13' ParentOID='3'/>", "", E_POINTER, pointer},
+            {"<CreatePbsV2Container templateOid='13' ParentOID='14'/>", "", E_POINTER, pointer},
+            {container, "KMObject::SetName", E_FAIL, injected},
+            {container, "KMAttribute::AddValue", E_FAIL, injected, 1},
+            {container, "KMAttribute::SetValue", E_FAIL, injected},
+            {container, "KMAttribute::AddValue", E_FAIL, injected, 2},
+            {container, "KMQResponse::WriteRaw", E_FAIL, injected},
+        });
+}
+
 TEST(CreatePbsV2Container, FailsWhenTheIdCannotBeWritten)
 {
     const Service s(Breakdown());

@@ -67,14 +67,29 @@ Bstr FindAttributeText(KMObject* object, const Bstr& name, const Variant& caseSe
     return attribute ? CoerceAttributeToString(attribute).value : Bstr();
 }
 
+Ptr<KMAttribute> GetRelationship(KMObject* object, const Bstr& name)
+{
+    return KMComException().Require(QueryAttribute(object, name));
+}
+
 void AddToRelationship(KMObject* object, const Bstr& name, KMObject* item)
 {
-    KMComException().Get(QueryAttribute(object, name), &KMAttribute::AddValue, item, true, Variant());
+    AddToRelationship(QueryAttribute(object, name), item);
+}
+
+void AddToRelationship(KMAttribute* relationship, KMObject* item)
+{
+    KMComException().Get(relationship, &KMAttribute::AddValue, item, true, Variant());
 }
 
 void RemoveFromRelationship(KMObject* object, const Bstr& name, KMObject* item)
 {
-    KMComException().Call(QueryAttribute(object, name), &KMAttribute::RemoveValue, item, Variant());
+    RemoveFromRelationship(QueryAttribute(object, name), item);
+}
+
+void RemoveFromRelationship(KMAttribute* relationship, KMObject* item)
+{
+    KMComException().Call(relationship, &KMAttribute::RemoveValue, item, Variant());
 }
 
 void SetRelationshipObject(KMObject* object, const Bstr& name, KMObject* item)

@@ -31,8 +31,14 @@ Bstr FindAttributeText(KMObject* object, const Bstr& name, const Variant& caseSe
 
 // ---- Relationships
 
+// A relationship that the object must have. A request that changes several things takes each one first, so that
+// an object without it fails the request before anything has changed.
+Ptr<KMAttribute> GetRelationship(KMObject* object, const Bstr& name);
+
 void AddToRelationship(KMObject* object, const Bstr& name, KMObject* item);
+void AddToRelationship(KMAttribute* relationship, KMObject* item);
 void RemoveFromRelationship(KMObject* object, const Bstr& name, KMObject* item);
+void RemoveFromRelationship(KMAttribute* relationship, KMObject* item);
 void SetRelationshipObject(KMObject* object, const Bstr& name, KMObject* item);
 
 // The objects that a relationship holds; an empty position gives no object.

@@ -45,14 +45,21 @@ public:
             const auto type = status.Get(m_main.ClassStore(), &KMClassStore::GetClass, L"PbsV2Container");
             const auto pbsTemplate = FetchObject(status, m_main, m_request.templateOid, missingTemplate);
             const NewFolderPlace place(status, m_main, m_request.parentOID);
+            const auto users = GetRelationship(pbsTemplate, L"PbsV2ContainersUsingThisTemplate");
 
-            const auto container = status.Get(type, &KMClass::CreateInstance);
+            KMObject* const container = m_created.Make(status, type);
             status.Call(container, &KMObject::SetName, Variant(), m_request.displayName);
-            AddToRelationship(pbsTemplate, L"PbsV2ContainersUsingThisTemplate", container);
+            AddToRelationship(users, container);
             SetRelationshipObject(container, L"PbsV2TemplateContainer", pbsTemplate);
-            place.Settle(status, container);
+            place.Settle(status, m_created);
         });
     }
+
+    // The new folder is kept only once the whole request text has been read.
+    void ParseEnded(HRESULT result) noexcept { m_created.Conclude(result); }
+
+private:
+    NewFolder m_created;
 };
 
 using CreatePbsV2ContainerSchema = Schema<schema>;

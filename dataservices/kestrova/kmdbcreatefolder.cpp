@@ -44,12 +44,20 @@ public:
             RequireAccess(status, m_main, nullptr, L"You need to be a member of a user discipline to create a folder.");
             const NewFolderPlace place(status, m_main, m_request.parentOID);
 
-            const auto folder = status.Get(type, &KMClass::CreateInstance);
-            if (ClassIsDerivedFrom(type, L"Folder"))
+            const bool isNamed = ClassIsDerivedFrom(type, L"Folder");
+
+            KMObject* const folder = m_created.Make(status, type);
+            if (isNamed)
                 status.Call(folder, &KMObject::SetName, Variant(), m_request.displayName);
-            place.Settle(status, folder);
+            place.Settle(status, m_created);
         });
     }
+
+    // The new folder is kept only once the whole request text has been read.
+    void ParseEnded(HRESULT result) noexcept { m_created.Conclude(result); }
+
+private:
+    NewFolder m_created;
 };
 
 using CreateFolderSchema = Schema<schema>;

@@ -1,17 +1,44 @@
 #include "dataservices/kestrova/newfolder.h"
 
+#include "com/errorinfo.h"
 #include "dataservices/dataserviceinclude/dataserviceutils.h"
 #include "dataservices/kestrova/fetchobject.h"
 
+namespace {
+
+Ptr<KMAttribute> GetSubFolders(KMComException& status, const Main& main, long parentId)
+{
+    if (parentId <= 0)
+        return nullptr;
+    return GetRelationship(FetchObject(status, main, parentId, Missing::ParentFolder), L"SubFolders");
+}
+
+} // namespace
+
+KMObject* NewFolder::Make(KMComException& status, KMClass* type)
+{
+    m_folder = status.Get(type, &KMClass::CreateInstance);
+    return m_folder;
+}
+
+void NewFolder::Conclude(HRESULT result) noexcept
+{
+    if (m_folder && FAILED(result)) {
+        const Ptr<IErrorInfo> failure = com::TakeErrorInfo();
+        TryCall(m_folder.Get(), &KMObject::Delete);
+        SetErrorInfo(0, failure);
+    }
+    m_folder = nullptr;
+}
+
 NewFolderPlace::NewFolderPlace(KMComException& status, const Main& main, long parentId)
-    : m_parent(parentId > 0 ? FetchObject(status, main, parentId, Missing::ParentFolder) : nullptr),
-      m_response(main.Response())
+    : m_subFolders(GetSubFolders(status, main, parentId)), m_response(main.Response())
 {
 }
 
-void NewFolderPlace::Settle(KMComException& status, KMObject* folder) const
+void NewFolderPlace::Settle(KMComException& status, const NewFolder& folder) const
 {
-    if (m_parent)
-        AddToRelationship(m_parent, L"SubFolders", status.Require(folder));
-    status.Call(m_response, &KMQResponse::WriteRaw, std::to_wstring(GetObjectOID(folder)));
+    if (m_subFolders)
+        AddToRelationship(m_subFolders, status.Require(folder.Get()));
+    status.Call(m_response, &KMQResponse::WriteRaw, std::to_wstring(GetObjectOID(folder.Get())));
 }
