@@ -45,6 +45,25 @@ TEST(CreateFolder, ARefusalLeavesNoOrphan)
     EXPECT_THAT(s.AllIds(), IsEmpty());
 }
 
+TEST(CreateFolder, AFailureAfterTheFolderExistsLeavesNoneBehind)
+{
+    const Service s(ProcessUser() + Classes() + Folder(1, {}, {2}) + Folder(2) + Items({10})
+                    + Object(11, "Diagram", "D"));
+    const std::string folder = "<CreateFolder Class='Folder' DisplayName='New' ParentOID='1'/>";
+    const std::string pointer = SystemText(E_POINTER);
+    ExpectFailuresToChangeNothing(
+        s, "CreateFolder",
+        {
+            {"<CreateFolder Class='Folder' DisplayName='New' ParentOID='10'/>", "", E_POINTER, pointer},
+            {"<CreateFolder Class='Item' ParentOID='11'/>", "", E_POINTER, pointer},
+            {folder, "KMObject::GetAttribute", E_FAIL, injected},
+            {folder, "KMClass::IsDerivedFrom", E_FAIL, injected},
+            {folder, "KMObject::SetName", E_FAIL, injected},
+            {folder, "KMAttribute::AddValue", E_FAIL, injected},
+            {folder, "KMQResponse::WriteRaw", E_FAIL, injected},
+        });
+}
+
 TEST(CreateFolder, NeedsADisciplineUnlessTheSettingWaivesIt)
 {
     const Service strict(Classes());
@@ -169,6 +188,24 @@ TEST(RemoveFolderContent, AsksTheAccessRuleBeforeItChangesAnything)
     EXPECT_EQ(Remove(s, "1", {2}).hr, S_OK);
     EXPECT_EQ(Remove(s, "3", {11}).hr, S_OK);
     EXPECT_THAT(s.AllIds(), ElementsAre(1, 3, 4, 5, 6, 10));
+}
+
+// A pump owns its parts, but has no Contents to take them out of.
+TEST(RemoveFolderContent, ChangesNothingInAnObjectWithoutContents)
+{
+    const Service s(ProcessUser() + Classes() + "<Class Name='Pump' Base='Item'>"
+                    + "<Attribute Name='Parts' Type='Object' Vector='1'/></Class>"
+                    + Object(10, "Pump", "P", Holds("Parts", {11, 12, 2})) + Items({11, 12}) + Folder(2)
+                    + Folder(1, {12, 13}) + Items({13}));
+    const std::string pointer = SystemText(E_POINTER);
+    ExpectFailuresToChangeNothing(s, "RemoveFolderContent",
+                                  {
+                                      {ContentRequest("RemoveFolderContent", "10", {11}), "", E_POINTER, pointer},
+                                      {ContentRequest("RemoveFolderContent", "10", {2}), "", E_POINTER, pointer},
+                                      {ContentRequest("RemoveFolderContent", "10", {13}), "", E_POINTER, pointer},
+                                  });
+    EXPECT_THAT(s.References(10, "Parts"), ElementsAre(11, 12, 2));
+    EXPECT_EQ(s.Owner(11), 10);
 }
 
 TEST(RemoveFolderContent, KeepsAnObjectWithoutAClass)

@@ -40,10 +40,15 @@ private:
         RequireAccess(status, m_main, asksAboutFolder ? folder : object,
                       L"Objects can be removed only by the Object Owner.");
 
+        // Taken before the delete, so that a folder without contents fails the request with nothing changed.
+        Ptr<KMAttribute> contents;
+        if (folder || !deletes)
+            contents = GetRelationship(folder, L"Contents");
+
         if (deletes)
             status.Call(object, &KMObject::Delete);
-        if (folder || !deletes)
-            RemoveFromRelationship(folder, L"Contents", object);
+        if (contents)
+            RemoveFromRelationship(contents, object);
     }
 };
 
