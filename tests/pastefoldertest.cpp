@@ -74,6 +74,46 @@ TEST(PasteFolderContents, MovesAFolderAndTrustsTheSourceThatItIsTold)
     }
 }
 
+TEST(PasteFolderContents, NeverHangsAFolderBelowItselfThroughASecondParent)
+{
+    // The move without a source leaves 5 filed under 3 as well as under its owner 4, so that 5 and 6 lie below
+    // 1, 2 and 3 through the subfolders while their owners do not.
+    const std::tuple<long, long, long> cases[] = {{2, 1, 5}, {2, 1, 6}, {3, 2, 5}, {1, 0, 6}};
+    for (const auto& [folder, from, to] : cases) {
+        SCOPED_TRACE(testing::Message() << folder << " from " << from << " to " << to);
+        const Service s(Classes() + Folder(1, {}, {2}) + Folder(2, {}, {3}) + Folder(3) + Folder(4, {}, {5})
+                        + Folder(5, {}, {6}) + Folder(6));
+        ASSERT_EQ(Paste(s, move, 5, 0, 3).hr, S_OK);
+        ASSERT_EQ(s.References(3, "SubFolders"), Ids{5});
+        ASSERT_EQ(s.Owner(5), 4);
+        const std::string before = s.Snapshot();
+
+        EXPECT_EQ(Paste(s, move, folder, from, to).hr, S_OK);
+        EXPECT_EQ(s.Snapshot(), before);
+        for (const long top : {1, 4}) {
+            const std::string walk = "<GetSubFolders FolderOID='" + std::to_string(top) + "' AllFolders='1'/>";
+            EXPECT_EQ(s.Run("GetSubFolders", walk).hr, S_OK) << top;
+        }
+    }
+}
+
+TEST(PasteFolderContents, ReadsEachFolderOnceWhenItLooksForTheDestination)
+{
+    // Both folders of each level hold both of the next, so there are 1,024 roads to each of the last.
+    constexpr long count = 24;
+    std::string folders;
+    for (long id = 1; id <= count; ++id) {
+        if (id == 2)
+            continue;
+        const long below = id + 1 + id % 2;
+        folders += Folder(id, {}, below < count ? Ids{below, below + 1} : Ids{});
+    }
+    const Service s(Classes() + folders + Folder(100));
+    EXPECT_EQ(Paste(s, move, 1, 0, 100).hr, S_OK);
+    EXPECT_EQ(s.References(100, "SubFolders"), Ids{1});
+    EXPECT_LT(Gate().Count("KMObject::GetAttribute"), 2U * count);
+}
+
 TEST(PasteFolderContents, CopiesATreeWithTheSameObjectsInTheSamePositions)
 {
     for (const long destination : {4, 3, 0}) {
@@ -133,6 +173,11 @@ TEST(PasteFolderContents, GuardsItsWalks)
 
     const std::string before = s.Snapshot();
     EXPECT_EQ(Paste(s, move, 1002, 1001, 1500).hr, S_OK);
+    EXPECT_EQ(s.Snapshot(), before);
+
+    // The destination is looked for below the moved folder as well.
+    EXPECT_TRUE(Fails(Paste(s, move, 1, 0, 3), E_FAIL, cycle));
+    EXPECT_TRUE(Fails(Paste(s, move, 1001, 0, 3), E_FAIL, tooDeep));
     EXPECT_EQ(s.Snapshot(), before);
 }
 

@@ -5,6 +5,8 @@
 #include "dataservices/kestrova/requesthandler.h"
 #include "globalinclude/text.h"
 
+#include <unordered_set>
+
 namespace {
 
 enum { idPasteData = 1, idObject, idToFolderOID, idPasteType, idFromFolderOID, idOID };
@@ -54,6 +56,37 @@ bool IsAncestorFolder(KMObject* folder, long ancestorId)
     });
     return isFound;
 }
+
+// Whether the sought folder is the given one or lies below it through the subfolders, which may hold a folder
+// that is owned elsewhere. Each folder is read once, however many roads lead to it, so that a lattice costs no
+// more than its size.
+class SubFolderSearch {
+public:
+    explicit SubFolderSearch(long soughtId) noexcept : m_soughtId(soughtId) {}
+
+    bool IsInTreeOf(KMObject* folder)
+    {
+        const WalkGuard::Level guarded(m_guard, folder);
+        const long id = GetObjectOID(folder);
+        if (id == m_soughtId)
+            return true;
+        if (id != 0 && !m_readFolders.insert(id).second)
+            return false;
+
+        Ptr<KMAttribute> subFolders;
+        const long count = GetAttributeValueCount(folder, L"SubFolders", subFolders);
+        for (const auto& subFolder : ObjectsOf(subFolders, count)) {
+            if (subFolder && IsInTreeOf(subFolder))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    long m_soughtId;
+    std::unordered_set<long> m_readFolders;
+    WalkGuard m_guard;
+};
 
 // Files the source's objects in the copy, through the whole tree. The host's copy has its subfolders in the
 // source's order.
@@ -132,11 +165,13 @@ private:
             RemoveFromRelationship(FetchObject(status, m_main, from, missingSource), L"Contents", object);
     }
 
-    // A move into the folder's own tree does nothing.
+    // A move into the folder's own tree does nothing, since it would hang the folder below itself. A folder filed
+    // under two parents can lie below the moved one while its owner is elsewhere, so the owners alone do not tell.
     void MoveFolder(KMComException& status, KMObject* folder) const
     {
         const auto destination = FetchDestination(status);
-        if (destination && IsAncestorFolder(destination, m_request.oid))
+        if (destination
+            && (IsAncestorFolder(destination, m_request.oid) || SubFolderSearch(m_to.toFolderOID).IsInTreeOf(folder)))
             return;
         if (m_from.fromFolderOID > 0)
             status.Call(folder, &KMObject::Detach);
