@@ -178,6 +178,39 @@ TEST(RemoveAttribute, ARefusalOrAnEmptyPositionChangesNothing)
     ExpectNoChange(s, "RemoveAttribute", {{"OID='10' Name='Parts'", E_POINTER, SystemText(E_POINTER)}});
 }
 
+// Pump 13 may be changed, but of what it refers to the access rule refuses the retrievable folder 1 and pump 12,
+// which is filed there.
+const std::string referringPump = R"(<Object Id="13" Class="Pump" Name="P-104">
+      <Value Name="Spares" Data="1"/><Value Name="Spares" Data="12"/><Value Name="Spares" Data="24"/>
+    </Object>)";
+
+TEST(RemoveAttribute, DeletesOnlyAnItemThatTheUserMayChange)
+{
+    const Service s(User() + Plant() + referringPump);
+    ExpectNoChange(s, "RemoveAttribute",
+                   {{"OID='13' Name='Spares' Index='1' DeleteItem='true'", E_FAIL, notYours},
+                    {"OID='13' Name='Spares' Index='2' DeleteItem='true'", E_FAIL, notYours}});
+    EXPECT_TRUE(s.Exists(1));
+    EXPECT_TRUE(s.Exists(12));
+    EXPECT_THAT(s.References(13, "Spares"), ElementsAre(1, 12, 24));
+    EXPECT_THAT(s.References(1, "Contents"), ElementsAre(12));
+
+    // Without DeleteItem the reference alone goes, as before.
+    Edit(s, "RemoveAttribute", "OID='13' Name='Spares' Index='2'");
+    EXPECT_THAT(s.References(13, "Spares"), ElementsAre(1, 24));
+    EXPECT_TRUE(s.Exists(12));
+}
+
+TEST(RemoveAttribute, DeletesAnyItemWhereTheRuleAllowsIt)
+{
+    const Service s("<Setting Key='IDWF' Value='FALSE'/>" + User() + Plant() + referringPump);
+    Edit(s, "RemoveAttribute", "OID='13' Name='Spares' Index='2' DeleteItem='true'");
+    Edit(s, "RemoveAttribute", "OID='13' Name='Spares' Index='1' DeleteItem='true'");
+    EXPECT_FALSE(s.Exists(1));
+    EXPECT_FALSE(s.Exists(12));
+    EXPECT_THAT(s.References(13, "Spares"), ElementsAre(24));
+}
+
 TEST(RemoveAttribute, PassesOnTheHostsFailures)
 {
     const std::pair<std::string, Strings> cases[] = {

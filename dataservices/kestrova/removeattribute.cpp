@@ -70,11 +70,14 @@ private:
         status.Call(attribute, &KMAttribute::RemoveValues, m_request.index, 1);
     }
 
-    // An association only refers to its object, while any other attribute owns it.
+    // An association only refers to its object, while any other attribute owns it. The item is another object than
+    // the one changed, so its deletion needs a right of its own; nothing has changed before it is asked for.
     void RemoveItem(KMComException& status, KMAttribute* attribute, KMObject* item) const
     {
-        if (m_request.deleteItem)
+        if (m_request.deleteItem) {
+            RequireAccess(status, m_main, item, editRefusal);
             return status.Call(item, &KMObject::Delete);
+        }
 
         const auto definition = status.Get(attribute, &KMAttribute::GetDefinition);
         if (status.Get(definition, &KMAttributeDefinition::IsAssociation) == VARIANT_TRUE)
