@@ -77,6 +77,33 @@ TEST(OpenEnumerations, AChangeNeedsThePrivilege)
     }
 }
 
+// eSeal is closed, and holds the one option Dry.
+const std::string sealAddition = "<AddOpenEnumerationOption EnumerationName='eSeal' NewOption='Wet'/>";
+const std::string sealReplacement =
+    "<ModifyOpenEnumerationOption EnumerationName='eSeal' OptionToReplace='Dry' ReplacementOption='Wet'/>";
+
+TEST(OpenEnumerations, AClosedOneKeepsItsOptions)
+{
+    const std::string closed = "Enumeration 'eSeal' is closed, so its options cannot be changed.";
+    const Service s(User(privilege) + Plant());
+    const std::string before = s.Snapshot();
+    s.Check(add, {{sealAddition, E_INVALIDARG, closed}});
+    s.Check(modify, {{sealReplacement, E_INVALIDARG, closed}});
+    EXPECT_THAT(s.Options("eSeal"), ElementsAre("Dry"));
+    EXPECT_EQ(s.Snapshot(), before);
+    s.Check(listAll, {{"", List("true", Materials({"Alloy"}))}});
+}
+
+TEST(OpenEnumerations, ThePrivilegeIsAskedForBeforeAClosedOneIsRefused)
+{
+    const std::string refusal = "You need the privilege '" + privilege + "' to change the options of an enumeration.";
+    const Service s(User() + Plant());
+    const std::string before = s.Snapshot();
+    s.Check(add, {{sealAddition, E_ACCESSDENIED, refusal}});
+    s.Check(modify, {{sealReplacement, E_ACCESSDENIED, refusal}});
+    EXPECT_EQ(s.Snapshot(), before);
+}
+
 TEST(OpenEnumerations, PassOnTheHostsFailures)
 {
     const std::string workspace = User(privilege) + Plant();
@@ -86,8 +113,10 @@ TEST(OpenEnumerations, PassOnTheHostsFailures)
                             "KMEnumeration::IsExtension", "KMQResponse::EndElement", "KMQResponse::End"});
     ExpectFailuresIgnored(workspace, listAll, "", {"KMQAttributeSet::Add"});
     ExpectFailuresPassedOn(workspace, add, Addition(),
-                           {"KMClassStore::FindEnumeration", "KMEnumeration::AddOption", "KMEnumeration::GetOptions"});
-    ExpectFailuresPassedOn(workspace, modify, Replacement(), {"KMEnumeration::ReplaceOption"});
+                           {"KMClassStore::FindEnumeration", "KMEnumeration::IsClosed", "KMEnumeration::AddOption",
+                            "KMEnumeration::GetOptions"});
+    ExpectFailuresPassedOn(workspace, modify, Replacement(),
+                           {"KMEnumeration::IsClosed", "KMEnumeration::ReplaceOption"});
 }
 
 std::string Vessels(const std::string& objects)

@@ -38,6 +38,12 @@ struct Parameters {
     HeapWString replacement;
 };
 
+// Only an open enumeration is listed, and only one that is listed may be changed.
+bool IsOpen(KMComException& status, KMEnumeration* enumeration)
+{
+    return status.Get(enumeration, &KMEnumeration::IsClosed) == VARIANT_FALSE;
+}
+
 class OptionHandler : public RequestHandler<Parameters> {
 public:
     using RequestHandler::RequestHandler;
@@ -70,6 +76,10 @@ protected:
         if (!enumeration)
             status.ThrowAt(Here(), E_INVALIDARG,
                            Format(L"Could not find enumeration %ls", m_request.enumerationName.Text()));
+        if (!IsOpen(status, enumeration))
+            status.ThrowAt(Here(), E_INVALIDARG,
+                           Format(L"Enumeration '%ls' is closed, so its options cannot be changed.",
+                                  m_request.enumerationName.Text()));
 
         change(enumeration);
         m_main.EnsureResponseStarted();
@@ -182,7 +192,7 @@ HRESULT Main::GetAllOpenEnumerations(BSTR)
         const long count = TryGet(ClassStore(), &KMClassStore::GetEnumerationCount);
         for (long index = 1; index <= count; ++index) {
             const auto enumeration = status.Get(ClassStore(), &KMClassStore::GetEnumeration, index);
-            if (!enumeration || status.Get(enumeration, &KMEnumeration::IsClosed) != VARIANT_FALSE)
+            if (!enumeration || !IsOpen(status, enumeration))
                 continue;
             if (const Bstr name = status.Get(enumeration, &KMEnumeration::GetName); !IsComponentList(name))
                 status.Check(WriteEnumerationOptions(name, enumeration));
