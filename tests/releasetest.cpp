@@ -347,6 +347,35 @@ TEST(GetUnretrievedData, ALocalDocumentIsReportedForItsFirstNewerReleaseOnly)
         Unretrieved(library + releases + Copy(11, {99, 22}), Waiting(2) + Waiting(3) + Waiting(4), Updated(11, 3)));
 }
 
+TEST(GetUnretrievedData, AReleasedCopyIsNeverALocalMatch)
+{
+    // Piping has released its document 99 twice, as 21 and 22; 30 is the user's copy. Both come first in instance
+    // order, and every one of them shares the reference 99.
+    const std::string copies = Copy(21, {99}) + Copy(22, {99});
+    const std::string sameFolder = Release(1, "Piping", {21, 22});
+    const std::string twoFolders = Release(1, "Piping", {21}) + Release(2, "Piping", {22});
+    const std::string bothWaiting = Waiting(1) + Waiting(2);
+    const struct {
+        std::string objects, items, documents;
+    } rows[] = {
+        // The user has retrieved the first release; the second supersedes it.
+        {sameFolder + copies + Copy(30, {99, 21}), Waiting(1), Updated(30, 1)},
+        {twoFolders + copies + Copy(30, {99, 21}), bothWaiting, Updated(30, 2)},
+        {sameFolder + copies + Copy(30, {99}), Waiting(1), Updated(30, 1)},
+        {twoFolders + copies + Copy(30, {99}), bothWaiting, Updated(30, 1)},
+        // Without a copy of the user's, nothing is superseded.
+        {sameFolder + copies, Waiting(1), ""},
+        {twoFolders + copies, bothWaiting, ""},
+        // A release that refers to itself.
+        {Release(1, "Piping", {21}) + Copy(21, {21, 99}) + Copy(30, {99}), Waiting(1), Updated(30, 1)},
+        // Only what other disciplines have released is passed over.
+        {Release(1, "Piping", {21}) + Release(2, "Process", {22}) + copies + Copy(30, {99}), Waiting(1),
+         Updated(22, 1)},
+    };
+    for (const auto& [objects, items, documents] : rows)
+        EXPECT_TRUE(Unretrieved(library + objects, items, documents)) << objects;
+}
+
 TEST(GetUnretrievedData, NamesThatAreMissingOrNoText)
 {
     const std::string documents =

@@ -87,7 +87,33 @@ bool HoldsUnretrievedDocument(KMObject* folder, DocumentsById& documents)
 
 // ---- Local documents that a later release supersedes
 
-// Finds the first document, in instance order, that shares a reference with a released one.
+// A document that another discipline has released.
+struct ReleasedCopy {
+    long id;
+    Ptr<KMAttribute> references;
+};
+
+struct ForeignFolder {
+    Ptr<KMObject> object;
+    Bstr owner;
+    std::vector<ReleasedCopy> copies; // in the order of its contents
+};
+
+// The retrievable folders of other disciplines, each with the documents released into it.
+std::vector<ForeignFolder> FindReleases(const auto& folders, const Bstr& discipline)
+{
+    std::vector<ForeignFolder> releases;
+    ForEachForeignFolder(folders, discipline, [&](KMObject* folder, const Bstr& owner) {
+        ForeignFolder& release = releases.emplace_back(ForeignFolder{folder, owner, {}});
+        ForEachContent(folder, [&](KMObject* object) {
+            if (auto references = DocumentReferencesOf(object))
+                release.copies.push_back({GetObjectOID(object), std::move(references)});
+        });
+    });
+    return releases;
+}
+
+// Finds the first local document, in instance order, that shares a reference with a released one.
 class ReferenceIndex {
 public:
     struct Document {
@@ -110,38 +136,48 @@ public:
             return;
 
         std::ranges::sort(document.references);
-        for (const long reference : document.references)
-            m_holders[reference].push_back(m_documents.size());
         m_documents.push_back(std::move(document));
     }
 
-    // The released document is never its own match.
-    const Document* FindLocalMatch(long releasedId, const Ptr<KMAttribute>& references)
+    // A released copy is never a local match, the released document itself included: two releases of one document
+    // share its references. (Looking for unretrieved folders, only the released document itself is passed over.) The
+    // references are indexed only once the copies are known, so that no search steps over them; until then nothing
+    // is found.
+    void PassOver(const std::vector<ForeignFolder>& releases)
     {
-        const auto isOther = [&](size_t position) { return m_documents[position].id != releasedId; };
+        std::unordered_set<long> released;
+        for (const auto& folder : releases) {
+            for (const auto& copy : folder.copies)
+                released.insert(copy.id);
+        }
+        for (size_t position = 0; position < m_documents.size(); ++position) {
+            if (released.contains(m_documents[position].id))
+                continue;
+            for (const long reference : m_documents[position].references)
+                m_firstHolders.try_emplace(reference, position);
+        }
+    }
+
+    const Document* FindLocalMatch(const Ptr<KMAttribute>& references) const
+    {
         size_t first = m_documents.size();
         for (const long reference : IdsOf(references)) {
-            const std::vector<size_t>& holders = m_holders[reference];
-            if (const auto holder = std::ranges::find_if(holders, isOther); holder != holders.end())
-                first = std::min(first, *holder);
+            if (const auto holder = m_firstHolders.find(reference); holder != m_firstHolders.end())
+                first = std::min(first, holder->second);
         }
         return first < m_documents.size() ? &m_documents[first] : nullptr;
     }
 
 private:
     std::vector<Document> m_documents;
-    std::unordered_map<long, std::vector<size_t>> m_holders; // ascending positions in m_documents
+    std::unordered_map<long, size_t> m_firstHolders; // the first local document that holds a reference
 };
 
 // The local document that a released one is newer than, if any.
-const ReferenceIndex::Document* FindSuperseded(ReferenceIndex& index, KMObject* released)
+const ReferenceIndex::Document* FindSuperseded(const ReferenceIndex& index, const ReleasedCopy& released)
 {
-    const auto references = DocumentReferencesOf(released);
-    if (!references)
-        return nullptr;
-    const long releasedId = GetObjectOID(released);
-    const auto* local = index.FindLocalMatch(releasedId, references);
-    return local && !std::ranges::binary_search(local->references, releasedId) ? local : nullptr;
+    const auto* local = index.FindLocalMatch(released.references);
+    return local && !std::ranges::binary_search(local->references, released.id) ? local : nullptr;
 }
 
 ReleaseItem DescribeUpdate(const ReferenceIndex::Document& local, KMObject* folder, const Bstr& owner)
@@ -299,13 +335,16 @@ HRESULT Main::getDocumentsReleasedSinceLastRetrieve(ReleaseItems& items) const
 
         ReferenceIndex index;
         documents.ForEachPresent([&](KMObject* document) { index.Add(document); });
+        const auto releases = FindReleases(folders, discipline);
+        index.PassOver(releases);
+
         std::unordered_set<long> reported;
-        ForEachForeignFolder(folders, discipline, [&](KMObject* folder, const Bstr& owner) {
-            ForEachContent(folder, [&](KMObject* released) {
-                if (const auto* local = FindSuperseded(index, released); local && reported.insert(local->id).second)
+        for (const auto& [folder, owner, copies] : releases) {
+            for (const auto& copy : copies) {
+                if (const auto* local = FindSuperseded(index, copy); local && reported.insert(local->id).second)
                     items.push_back(DescribeUpdate(*local, folder, owner));
-            });
-        });
+            }
+        }
     });
 }
 
