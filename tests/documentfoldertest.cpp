@@ -55,6 +55,21 @@ TEST(GetDocumentFolderContentDeep, WalksAFolderOnceHoweverManyRoadsLeadToIt)
     EXPECT_LT(Gate().Count("KMObject::GetAttribute"), 3U * count);
 }
 
+TEST(GetDocumentFolderContentDeep, TakesAFolderWhoseClassCannotBeReadForOneOfAnotherKind)
+{
+    const Service s(Classes() + Documents(1, {10}, {2, 3}) + Documents(2, {20}, {4}) + Documents(3, {30})
+                    + Documents(4, {40}) + Items({10, 20, 30, 40}));
+    // The classes are read in the order 1, 2, 4, 3; the one that cannot be read hides its folder's tree.
+    const std::pair<size_t, Ids> cases[] = {{1, {}}, {2, {10, 30}}, {3, {10, 20, 30}}};
+    for (const auto& [occurrence, ids] : cases) {
+        SCOPED_TRACE(occurrence);
+        Gate().Reset();
+        Gate().Fail("KMObject::GetClass", {E_ACCESSDENIED, "The class is not to be read"}, occurrence);
+        EXPECT_TRUE(Answers(Collect(s, 1), Answer(ids)));
+        EXPECT_TRUE(Gate().HasFired());
+    }
+}
+
 TEST(GetDocumentFolderContentDeep, AMissingFolderFailsAfterAnEmptyAnswer)
 {
     const Outcome missing = Collect(Service(Classes()), 9);

@@ -33,8 +33,9 @@ public:
 private:
     HRESULT CollectDocumentFolderContent(KMObject* folder)
     {
-        return AnonymousOperation([&](KMComException& status) {
-            if (!folder || !ClassIsDerivedFrom(status.Get(folder, &KMObject::GetClass), L"DocumentFolder"))
+        return AnonymousOperation([&](KMComException&) {
+            // A folder whose class cannot be read is taken for one of another kind.
+            if (!ClassIsDerivedFrom(GetObjectClass(folder), L"DocumentFolder"))
                 return;
 
             // A folder that is reached on a second road adds nothing, and tangled folders have very many roads.
