@@ -1,3 +1,7 @@
+#include "com/bstr.h"
+#include "com/msxml.h"
+#include "com/ptr.h"
+#include "com/variant.h"
 #include "tests/support/service.h"
 
 namespace test {
@@ -108,6 +112,67 @@ TEST(GetObjectHierarchy, TheDisplayParentIsAPathFromTheRoot)
     const Outcome malformed = HierarchyOf(workspace("Tank["));
     EXPECT_TRUE(FAILED(malformed.hr));
     EXPECT_THAT(malformed.writerCalls, testing::IsEmpty());
+}
+
+struct DomResult {
+    HRESULT hr;
+    std::string desc;
+};
+
+// What the DOM itself answers when an element is appended to what the path finds in <WorkspaceObjects><Tank
+// DisplayName="Tank"/></WorkspaceObjects>.
+DomResult AppendInDom(const std::string& path)
+{
+    CLSID classId{};
+    com::Ptr<IXMLDOMDocument2> document;
+    EXPECT_EQ(CLSIDFromProgID(L"Msxml2.FreeThreadedDOMDocument.6.0", &classId), S_OK);
+    EXPECT_EQ(com::CreateInstance(classId, CLSCTX_INPROC_SERVER, document), S_OK);
+    const auto create = [&](const wchar_t* name) {
+        com::Ptr<IXMLDOMElement> element;
+        EXPECT_EQ(document->createElement(com::Bstr(name).Get(), element.Put()), S_OK);
+        return element;
+    };
+    const auto top = create(L"WorkspaceObjects");
+    const auto tank = create(L"Tank");
+    com::Ptr<IXMLDOMNode> appended;
+    EXPECT_EQ(document->appendChild(top, appended.Put()), S_OK);
+    EXPECT_EQ(top->appendChild(tank, appended.Put()), S_OK);
+    EXPECT_EQ(tank->setAttribute(com::Bstr(L"DisplayName").Get(), com::Variant(L"Tank")), S_OK);
+
+    com::Ptr<IXMLDOMNode> found;
+    EXPECT_EQ(top->selectSingleNode(com::Bstr(host::ToWide(path)).Get(), found.Put()), S_OK);
+    EXPECT_TRUE(found) << path;
+    SetErrorInfo(0, nullptr);
+    const HRESULT hr = found ? found->appendChild(create(L"Screw"), appended.Put()) : E_POINTER;
+    com::Ptr<IErrorInfo> error;
+    com::Bstr desc;
+    if (GetErrorInfo(0, error.Put()) == S_OK && error)
+        error->GetDescription(desc.Put());
+    return {hr, desc.View().empty() ? SystemText(hr) : host::ToUtf8(desc.View())};
+}
+
+TEST(GetObjectHierarchy, ADisplayParentThatIsNoElementIsAppendedToAsTheDomAllows)
+{
+    const auto workspace = [](const std::string& path) {
+        return TopClass("Tank") + TopClass("Pump") + Class("Screw", "Pump", Under(path)) + Item(1, "Tank")
+               + Item(2, "Screw");
+    };
+    // An attribute takes no element, and a document no second one; each DOM decides for itself.
+    for (const std::string path : {"Tank/@DisplayName", "/"}) {
+        const DomResult dom = AppendInDom(path);
+        const Outcome outcome = HierarchyOf(workspace(path));
+        EXPECT_EQ(outcome.hr, dom.hr) << path;
+        if (FAILED(dom.hr)) {
+            EXPECT_THAT(outcome.Descs(), testing::Each(dom.desc)) << path;
+            EXPECT_THAT(outcome.writerCalls, testing::IsEmpty()) << path;
+        } else {
+            // Where it lands, the class and its object are still in the answer.
+            const size_t screw = outcome.text.find("<Screw DisplayName=\"Screw\">");
+            ASSERT_NE(screw, std::string::npos) << outcome.text;
+            EXPECT_THAT(outcome.text.substr(screw), testing::HasSubstr("<Object OID=\"2\"")) << path;
+        }
+    }
+    EXPECT_TRUE(FAILED(AppendInDom("Tank/@DisplayName").hr));
 }
 
 TEST(GetObjectHierarchy, OnlyAClassNameThatBecomesAnElementMustBeAnXmlName)

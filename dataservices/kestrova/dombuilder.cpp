@@ -42,7 +42,7 @@ void DomBuilder::SetAttributes(const Element& element, Attributes attributes)
     }
 }
 
-void DomBuilder::Append(const Element& parent, const Element& child)
+void DomBuilder::Append(IXMLDOMNode* parent, const Element& child)
 {
     KMComException().Get(parent, &IXMLDOMNode::appendChild, child);
 }
@@ -55,22 +55,24 @@ DomBuilder::Element DomBuilder::Append(const Element& parent, const Bstr& name, 
     return element;
 }
 
-DomBuilder::Element DomBuilder::Select(const Bstr& xpath) const
+DomBuilder::Node DomBuilder::Select(const Bstr& xpath) const
 {
-    KMComException status;
-    const auto node = status.Get(m_root, &IXMLDOMNode::selectSingleNode, xpath);
-    Element element = com::Query<IXMLDOMElement>(node);
-    if (node && !element)
-        status.Throw(E_INVALIDARG, Format(L"The path '%ls' does not lead to an element.", xpath.Text()));
-    return element;
+    return KMComException().Get(m_root, &IXMLDOMNode::selectSingleNode, xpath);
 }
 
-// The answer is the document's text, which is its one element's ended by a line break. Wine takes quadratic time to
-// give a document's text, but not an element's.
+// The answer is the document's text: that of each node at its top, ended by a line break. Wine takes quadratic time
+// to give a document's text, but not a node's. Its DOM also takes a second element at the top, which the text of
+// the root alone would lose.
 void DomBuilder::Send(Main& main) const
 {
-    const Bstr root = KMComException().Get(m_root, &IXMLDOMNode::get_xml);
-    const Bstr text(std::wstring(root.View()) + L"\r\n");
+    KMComException status;
+    const auto nodes = status.Get(m_document, &IXMLDOMNode::get_childNodes);
+    std::wstring whole;
+    for (long index = 0, count = status.Get(nodes, &IXMLDOMNodeList::get_length); index < count; ++index) {
+        const Bstr node = status.Get(status.Get(nodes, &IXMLDOMNodeList::get_item, index), &IXMLDOMNode::get_xml);
+        whole.append(node.View()).append(L"\r\n");
+    }
+    const Bstr text(whole);
     main.EnsureResponseStarted();
     main.WriteResponse(text);
     main.EndResponse();

@@ -9,6 +9,7 @@
 class DomBuilder {
 public:
     using Element = Ptr<IXMLDOMElement>;
+    using Node = Ptr<IXMLDOMNode>;
     using Attributes = std::initializer_list<NamedValue>;
 
     explicit DomBuilder(const wchar_t* rootName);
@@ -18,13 +19,13 @@ public:
     // An element that is not in the tree yet. Its name may come from the host: it must be an XML name.
     Element Create(const Bstr& name) const;
     static void SetAttributes(const Element& element, Attributes attributes);
-    static void Append(const Element& parent, const Element& child);
+    static void Append(IXMLDOMNode* parent, const Element& child);
 
     // All three in one.
     Element Append(const Element& parent, const Bstr& name, Attributes attributes = {}) const;
 
-    // What an XPath expression finds from the root; empty when it finds nothing.
-    Element Select(const Bstr& xpath) const;
+    // What an XPath expression finds from the root, of whatever kind; empty when it finds nothing.
+    Node Select(const Bstr& xpath) const;
 
     void Send(Main& main) const;
 

@@ -85,8 +85,9 @@ private:
         // The name is refused before the path is run.
         Element element = m_dom.Create(name);
         DomBuilder::SetAttributes(element, {{L"DisplayName", displayName}});
-        const Element chosen = displayParent.IsEmpty() ? nullptr : m_dom.Select(displayParent);
-        DomBuilder::Append(chosen ? chosen : parent, element);
+        // A node of another kind than an element is appended to all the same: the DOM decides what it takes.
+        const DomBuilder::Node chosen = displayParent.IsEmpty() ? nullptr : m_dom.Select(displayParent);
+        DomBuilder::Append(chosen ? chosen.Get() : parent.Get(), element);
         return element;
     }
 
