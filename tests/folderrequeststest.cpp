@@ -181,6 +181,10 @@ TEST(CreatingRequests, LeaveNoNewObjectWhenAHostCallFailsWithTheParsersStoppingC
             Gate().Fail(call, {KM_E_ABORT_PARSE, "Stopped"});
             const Outcome outcome = s.Run(name, request);
             Gate().Reset();
+            // The parser takes that code for a stop on purpose, which ends a parse as a success: so the request
+            // answers S_OK, with no id, as it did before the object was taken back.
+            EXPECT_EQ(outcome.hr, S_OK);
+            EXPECT_EQ(outcome.text, "");
             EXPECT_THAT(outcome.hostCalls, testing::Contains("KMObject::Delete()"));
             EXPECT_EQ(s.Snapshot(), before);
         }
