@@ -2,10 +2,9 @@
 // a copy of any other object is that object, filed once more.
 #include "dataservices/dataserviceinclude/walkguard.h"
 #include "dataservices/kestrova/fetchobject.h"
+#include "dataservices/kestrova/foldertree.h"
 #include "dataservices/kestrova/requesthandler.h"
 #include "globalinclude/text.h"
-
-#include <unordered_set>
 
 namespace {
 
@@ -46,47 +45,6 @@ struct PastedObject {
 
 constexpr MissingText missingDestination{L"The destination folder no longer exists in the workspace."};
 constexpr MissingText missingSource{L"The source folder no longer exists in the workspace."};
-
-bool IsAncestorFolder(KMObject* folder, long ancestorId)
-{
-    bool isFound = false;
-    ForEachOwner(folder, [&](KMObject* owner) {
-        isFound = GetObjectOID(owner) == ancestorId;
-        return !isFound;
-    });
-    return isFound;
-}
-
-// Whether the sought folder is the given one or lies below it through the subfolders, which may hold a folder
-// that is owned elsewhere. Each folder is read once, however many roads lead to it, so that a lattice costs no
-// more than its size.
-class SubFolderSearch {
-public:
-    explicit SubFolderSearch(long soughtId) noexcept : m_soughtId(soughtId) {}
-
-    bool IsInTreeOf(KMObject* folder)
-    {
-        const WalkGuard::Level guarded(m_guard, folder);
-        const long id = GetObjectOID(folder);
-        if (id == m_soughtId)
-            return true;
-        if (id != 0 && !m_readFolders.insert(id).second)
-            return false;
-
-        Ptr<KMAttribute> subFolders;
-        const long count = GetAttributeValueCount(folder, L"SubFolders", subFolders);
-        for (const auto& subFolder : ObjectsOf(subFolders, count)) {
-            if (subFolder && IsInTreeOf(subFolder))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    long m_soughtId;
-    std::unordered_set<long> m_readFolders;
-    WalkGuard m_guard;
-};
 
 // Files the source's objects in the copy, through the whole tree. The host's copy has its subfolders in the
 // source's order.
@@ -129,7 +87,7 @@ public:
     {
         return Operation(L"KMDBPasterFolder::ObjectHandler", [this](KMComException& status) {
             const auto object = FetchPastedObject(status);
-            if (!ClassIsDerivedFrom(status.Require(status.Get(object, &KMObject::GetClass)), L"FolderBase"))
+            if (!IsFolder(status, object))
                 PasteObject(status, object);
             else if (m_to.IsMove())
                 MoveFolder(status, object);
@@ -170,8 +128,7 @@ private:
     void MoveFolder(KMComException& status, KMObject* folder) const
     {
         const auto destination = FetchDestination(status);
-        if (destination
-            && (IsAncestorFolder(destination, m_request.oid) || SubFolderSearch(m_to.toFolderOID).IsInTreeOf(folder)))
+        if (destination && LiesInside({destination, m_to.toFolderOID}, {folder, m_request.oid}))
             return;
         if (m_from.fromFolderOID > 0)
             status.Call(folder, &KMObject::Detach);
