@@ -29,9 +29,30 @@ std::wstring Describe(TextPosition position)
     return Format(L"(Ln %d, Col %d)", position.line, position.column);
 }
 
-void CheckHandler(KMComException& status, HRESULT hr)
+// A handler asks for the stop with the code alone. An operation that fails leaves an error object with the thread,
+// so a host call that failed with the same code stays a failure.
+bool AsksToStop(HRESULT hr) noexcept
 {
-    if (hr == KM_E_ABORT_PARSE)
+    if (hr != KM_E_ABORT_PARSE)
+        return false;
+    const Ptr<IErrorInfo> failure = com::TakeErrorInfo();
+    SetErrorInfo(0, failure);
+    return !failure;
+}
+
+// Calls a handler on a thread without an error object, so that what it leaves there is its own.
+template <class Call>
+HRESULT Ask(const Call& call)
+{
+    com::ClearErrorInfo();
+    return call();
+}
+
+template <class Call>
+void CheckHandler(KMComException& status, const Call& call)
+{
+    const HRESULT hr = Ask(call);
+    if (AsksToStop(hr))
         throw KMSAXAbortException{status.SetHResult(hr)};
     status.Check(hr);
 }
@@ -110,8 +131,9 @@ STDMETHODIMP ContentHandler::endElement(const wchar_t*, int, const wchar_t* loca
 {
     if (HasFailed())
         return m_record.hr;
-    const HRESULT hr = RunCallback(
-        [&](KMComException& status) { EndInnermostElement([&](HRESULT result) { CheckHandler(status, result); }); });
+    const HRESULT hr = RunCallback([&](KMComException& status) {
+        EndInnermostElement([&](FunctionRef<HRESULT()> call) { CheckHandler(status, call); });
+    });
     return RecordElementFailure(hr, L"SAXSchemaParser::endElement()", Counted(localName, length));
 }
 
@@ -122,7 +144,7 @@ STDMETHODIMP ContentHandler::characters(const wchar_t* text, int length) noexcep
         return m_record.hr;
     const HRESULT hr = RunCallback([&](KMComException& status) {
         if (SAXSchemaElementHandler* handler = m_elements.Last().handler)
-            CheckHandler(status, handler->Characters(text, length));
+            CheckHandler(status, [&] { return handler->Characters(text, length); });
     });
     return FAILED(hr) ? Record(hr) : hr;
 }
@@ -148,7 +170,7 @@ void ContentHandler::StartElement(KMComException& status, std::wstring_view name
     if (!element.row || !element.handler)
         return;
 
-    CheckHandler(status, element.handler->StartElement(row->id));
+    CheckHandler(status, [&] { return element.handler->StartElement(row->id); });
     if (attributes)
         PassAttributes(status, element, *attributes);
 }
@@ -166,7 +188,7 @@ SAXSchemaElementHandler* ContentHandler::HandlerFor(KMComException& status, cons
 
     SAXSchemaElementHandler* handler = nullptr;
     if (parent)
-        CheckHandler(status, parent->GetChildHandler(row->id, &handler));
+        CheckHandler(status, [&] { return parent->GetChildHandler(row->id, &handler); });
     return handler;
 }
 
@@ -188,31 +210,35 @@ void ContentHandler::PassAttributes(KMComException& status, const OpenElement& e
             buffer.Assign(Counted(text, length));
             TypedValue value;
             status.Check(ConvertValue(&value, SchemaTable::ValueTypeOf(*row), buffer.Text()));
-            CheckHandler(status, element.handler->Attribute(row->id, value));
+            CheckHandler(status, [&] { return element.handler->Attribute(row->id, value); });
         } else if (!m_lenient) {
             status.Throw(E_FAIL, Format(L"Unexpected Attribute %ls", std::wstring(name).c_str()));
         }
     }
 }
 
-void ContentHandler::EndInnermostElement(FunctionRef<void(HRESULT)> check)
+void ContentHandler::EndInnermostElement(FunctionRef<void(FunctionRef<HRESULT()>)> check)
 {
-    const auto [row, handler] = m_elements.Pop();
+    const OpenElement element = m_elements.Pop();
+    const SchemaEntry* row = element.row;
+    SAXSchemaElementHandler* handler = element.handler;
     if (!row)
         return;
     if (handler)
-        check(handler->EndElement(row->id));
-    if (row->kind == SchemaEntryKind::Element && m_elements.Last().handler)
-        check(m_elements.Last().handler->ChildElementEnded(row->id, handler));
+        check([&] { return handler->EndElement(row->id); });
+    if (SAXSchemaElementHandler* parent = m_elements.Last().handler; parent && row->kind == SchemaEntryKind::Element)
+        check([&] { return parent->ChildElementEnded(row->id, handler); });
 }
 
-// Ends the open elements, the document itself last. A handler that fails meanwhile fails the parse.
+// Ends the open elements, the document itself last. A handler that fails meanwhile, with whatever code, fails the
+// parse.
 HRESULT ContentHandler::AbortParse()
 {
     const HRESULT hr = AnonymousOperation([this](KMComException& status) {
         while (!m_elements.IsEmpty())
-            EndInnermostElement([&](HRESULT result) { status.Check(result); });
+            EndInnermostElement([&](FunctionRef<HRESULT()> call) { status.Check(Ask(call)); });
     });
+    m_isStopped = SUCCEEDED(hr);
     return FAILED(hr) ? hr : KM_E_ABORT_PARSE;
 }
 
@@ -233,7 +259,7 @@ HRESULT ContentHandler::RecordElementFailure(HRESULT hr, const wchar_t* source, 
 {
     if (SUCCEEDED(hr))
         return hr;
-    if (hr == KM_E_ABORT_PARSE)
+    if (m_isStopped)
         return Record(hr);
 
     com::Boundary([&] {
@@ -254,11 +280,9 @@ HRESULT ContentHandler::RecordElementFailure(HRESULT hr, const wchar_t* source, 
 HRESULT ContentHandler::RecordReaderError(std::optional<TextPosition> position, const wchar_t* prefix,
                                           const wchar_t* message, HRESULT code) noexcept
 {
-    // The reader also reports the failure of a callback, which is recorded already.
+    // The reader also reports the failure or the stop of a callback, which is recorded already.
     if (HasFailed())
         return code;
-    if (code == KM_E_ABORT_PARSE)
-        return Record(code);
 
     com::Boundary([&] {
         const std::wstring context = position ? L"Parsing XML " + Describe(*position) : L"";

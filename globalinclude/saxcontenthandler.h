@@ -56,7 +56,10 @@ public:
 
     ContentHandler(SchemaTable table, bool lenient, SAXSchemaElementHandler& rootHandler);
 
-    bool WasAborted() const noexcept { return m_record.hr == KM_E_ABORT_PARSE; }
+    // Whether a handler stopped the parse, and every open element then ended well.
+    bool WasAborted() const noexcept { return m_isStopped; }
+
+    // Stopped or failed: either way, the callbacks are done.
     bool HasFailed() const noexcept { return FAILED(m_record.hr); }
 
     // Gives the recorded error to the thread, and returns its HRESULT.
@@ -99,7 +102,7 @@ private:
     void StartElement(KMComException& status, std::wstring_view name, ISAXAttributes* attributes);
     SAXSchemaElementHandler* HandlerFor(KMComException& status, const SchemaEntry* row);
     void PassAttributes(KMComException& status, const OpenElement& element, ISAXAttributes& attributes) const;
-    void EndInnermostElement(FunctionRef<void(HRESULT)> check);
+    void EndInnermostElement(FunctionRef<void(FunctionRef<HRESULT()> call)> check);
     HRESULT AbortParse();
 
     HRESULT RunCallback(Work work, SourceLocation site = Here()) noexcept;
@@ -112,6 +115,7 @@ private:
     bool m_lenient;
     Ptr<ISAXLocator> m_locator;
     SAXErrorRecord m_record;
+    bool m_isStopped = false;
     SimpleElementHandler m_simpleHandler;
     IgnoreElementHandler m_ignoreHandler;
     ElementStack m_elements;

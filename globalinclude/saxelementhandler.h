@@ -2,7 +2,9 @@
 
 #include "globalinclude/typedvalue.h"
 
-// A handler that returns this ends the parse early: the open elements are ended, and the parse succeeds.
+// A handler that returns this, and leaves no error object with the thread, ends the parse early: the open elements
+// are ended, and the parse succeeds. A failure with this code, which a host call may have too, comes with the error
+// object that every failing operation leaves, and fails the parse like any other.
 inline constexpr auto KM_E_ABORT_PARSE = static_cast<HRESULT>(0x8004C001);
 
 // Receives one element of a request. The calls come in this order: the parent's GetChildHandler, StartElement,

@@ -60,7 +60,7 @@ HRESULT ParseString(ContentHandler& content, BSTR xml)
                      L"Could not connect to MSXML6::SAXXMLReader");
 
         const HRESULT hr = RunReader(*reader, content, xml);
-        if (FAILED(hr) && hr != KM_E_ABORT_PARSE)
+        if (FAILED(hr) && !content.WasAborted())
             status.SetHResult(hr).Throw();
     });
 

@@ -1,4 +1,5 @@
 // CreateFolder, and the requests that put objects into a folder and take them out.
+#include "globalinclude/saxelementhandler.h"
 #include "tests/folderworkspace.h"
 
 namespace test::folders {
@@ -105,6 +106,23 @@ TEST(AddFolderContent, FilesInOrderUntilAnItemIsMissing)
         EXPECT_TRUE(Fails(Send(s, request, "1", {12, 99, 13}), E_FAIL, NoLongerExists("This item")));
         EXPECT_THAT(s.References(1, relationship), ElementsAre(11, 10, 12));
         EXPECT_THAT(s.References(1, other), IsEmpty());
+    }
+}
+
+// The code by which a handler may stop the parse is the host's to use as well: a filing that fails with it is no
+// success, and the objects after it are not filed.
+TEST(AddFolderContent, FailsWhenTheHostFailsWithTheParsersStoppingCode)
+{
+    const host::Fault stopped{KM_E_ABORT_PARSE, "The host stopped the call"};
+    for (const auto& [request, relationship, other] : filings) {
+        SCOPED_TRACE(request);
+        const Service s(Classes() + Folder(1) + Items({10, 11, 12}));
+        Gate().Fail("KMAttribute::AddValue", stopped, 2);
+        const Outcome filed = Send(s, request, "1", {10, 11, 12});
+        Gate().Reset();
+        EXPECT_TRUE(Fails(filed, stopped.hr, stopped.description));
+        EXPECT_THAT(filed.reported, ElementsAre(filed.error));
+        EXPECT_THAT(s.References(1, relationship), ElementsAre(10));
     }
 }
 

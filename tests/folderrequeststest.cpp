@@ -170,21 +170,22 @@ TEST(CreatingRequests, LeaveNoNewObjectWhenTheTextGoesWrongAfterTheirElement)
     }
 }
 
-// A host call that fails with the code by which a handler may stop the parse still undoes the request's work.
+// The code by which a handler may stop the parse is the host's to use as well: a host call that fails with it fails
+// the request, which takes its new object back.
 TEST(CreatingRequests, LeaveNoNewObjectWhenAHostCallFailsWithTheParsersStoppingCode)
 {
+    const host::Fault stopped{KM_E_ABORT_PARSE, "The host stopped the call"};
     for (const auto& [name, request] : creations) {
         for (const char* call : {"KMObject::SetName", "KMQResponse::WriteRaw"}) {
             SCOPED_TRACE(std::string(name) + " with " + call);
             const Service s(Workspace());
             const std::string before = s.Snapshot();
-            Gate().Fail(call, {KM_E_ABORT_PARSE, "Stopped"});
+            Gate().Fail(call, stopped);
             const Outcome outcome = s.Run(name, request);
             Gate().Reset();
-            // The parser takes that code for a stop on purpose, which ends a parse as a success: so the request
-            // answers S_OK, with no id, as it did before the object was taken back.
-            EXPECT_EQ(outcome.hr, S_OK);
+            EXPECT_TRUE(Fails(outcome, stopped.hr, stopped.description));
             EXPECT_EQ(outcome.text, "");
+            EXPECT_THAT(outcome.reported, testing::ElementsAre(outcome.error));
             EXPECT_THAT(outcome.hostCalls, testing::Contains("KMObject::Delete()"));
             EXPECT_EQ(s.Snapshot(), before);
         }

@@ -219,5 +219,36 @@ TEST(SaxParser, AnAbortEndsTheOpenElementsAndSucceeds)
     EXPECT_THAT(failing.calls, testing::EndsWith("ended2 end1"));
 }
 
+// A handler stops the parse with the code alone. The same code with an error object, as a failing host call leaves
+// it, is a failure like any other.
+TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
+{
+    const auto stoppedByHost = [] { return FailWith(Abort(), L"The host stopped the call", L"Host"); };
+    const std::pair<std::string, std::string> cases[] = {
+        {"child2", "child2"}, {"start2", "start2"}, {"attribute7", "attribute7=true"},
+        {"end2", "end2"},     {"ended2", "ended2"}, {"end1", "end1"},
+    };
+    for (const auto& [call, last] : cases) {
+        SCOPED_TRACE(call);
+        Recorder parser;
+        parser.results[call] = stoppedByHost;
+        const Failure failure = parser.Read("<Order><Item Flag='1'/></Order>");
+        EXPECT_EQ(failure.hr, Abort());
+        EXPECT_FALSE(parser.WasAborted());
+        EXPECT_THAT(parser.calls, testing::EndsWith(last));
+        const Errors errors = failure.Elements();
+        ASSERT_EQ(errors.size(), 2U);
+        EXPECT_THAT(errors[0].activity, StartsWith("Parsing element "));
+        EXPECT_EQ(errors[1], (ErrorElement{"The host stopped the call", "Host", "", "0x8004c001"}));
+    }
+
+    // A stop that leaves such an error behind, while the open elements are ended, fails the parse too.
+    Recorder stopping;
+    stopping.results = {{"attribute7", Abort}, {"end1", stoppedByHost}};
+    EXPECT_EQ(stopping.Read("<Order><Item Flag='1'/></Order>").hr, Abort());
+    EXPECT_FALSE(stopping.WasAborted());
+    EXPECT_THAT(stopping.calls, testing::EndsWith("ended2 end1"));
+}
+
 } // namespace
 } // namespace test

@@ -35,13 +35,12 @@ public:
     }
 
     // A handler that can take back its work hears how the whole text went, since the reader may still fail after
-    // the element. No request stops a parse on purpose, so one that stopped early did so for a host call that failed
-    // with the stopping code, and counts as failed here.
+    // the element.
     HRESULT Parse(BSTR xml)
     {
         const HRESULT hr = RequestSchema::Parse(xml);
         if constexpr (requires { m_handler.ParseEnded(hr); })
-            m_handler.ParseEnded(this->WasAborted() ? KM_E_ABORT_PARSE : hr);
+            m_handler.ParseEnded(hr);
         return hr;
     }
 
