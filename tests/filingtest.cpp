@@ -126,6 +126,33 @@ TEST(AddFolderContent, FailsWhenTheHostFailsWithTheParsersStoppingCode)
     }
 }
 
+TEST(AddFolderContent, NeverFilesAFolderBelowItself)
+{
+    // 5 is owned by 4, and is a subfolder of 3 as well, so that it lies below 1 through the subfolders only.
+    const std::string tree = Classes() + Folder(1, {}, {2}) + Folder(2, {}, {3}) + Folder(4, {}, {5})
+                             + Folder(3, {}, {5}) + Folder(5) + Folder(6) + Items({10});
+    const std::pair<long, long> inside[] = {{2, 1}, {3, 1}, {5, 1}, {5, 4}, {5, 3}};
+    const std::pair<long, Ids> filed[] = {{1, {6, 4}}, {3, {4}}, {2, {10}}};
+    for (const auto& [request, relationship, other] : filings) {
+        SCOPED_TRACE(request);
+        const Service s(tree);
+        ASSERT_EQ(s.Owner(5), 4);
+        const std::string before = s.Snapshot();
+        for (const auto& [folder, object] : inside) {
+            EXPECT_EQ(Send(s, request, std::to_string(folder), {object}).hr, S_OK) << folder << " " << object;
+            EXPECT_EQ(s.Snapshot(), before) << folder << " " << object;
+        }
+        for (const long top : {1, 4}) {
+            const std::string walk = "<GetSubFolders FolderOID='" + std::to_string(top) + "' AllFolders='1'/>";
+            EXPECT_EQ(s.Run("GetSubFolders", walk).hr, S_OK) << top;
+        }
+        for (const auto& [folder, objects] : filed) {
+            EXPECT_EQ(Send(s, request, std::to_string(folder), objects).hr, S_OK) << folder;
+            EXPECT_EQ(s.References(folder, relationship), objects) << folder;
+        }
+    }
+}
+
 TEST(Filing, NeedsAFolderThatCanHoldObjects)
 {
     const Service s(Classes() + Folder(1) + Items({10, 11}));

@@ -4,7 +4,10 @@
 namespace {
 
 constexpr auto schema = FolderAndObjectsTable(L"AddFolderContent");
-constexpr Filing filing{L"Kestrova::AddFolderContent", AddToRelationship, L"Contents"};
+constexpr Filing filing{.activity = L"Kestrova::AddFolderContent",
+                        .change = AddToRelationship,
+                        .relationship = L"Contents",
+                        .filesObjects = true};
 
 using AddFolderContentSchema = Schema<schema>;
 using AddFolderContentHandler = FilingHandler<AddFolderContentSchema, filing>;

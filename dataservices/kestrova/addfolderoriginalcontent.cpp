@@ -4,7 +4,10 @@
 namespace {
 
 constexpr auto schema = FolderAndObjectsTable(L"AddFolderOriginalContent");
-constexpr Filing filing{L"Kestrova::AddFolderOriginalContent", AddToRelationship, L"OriginalContents"};
+constexpr Filing filing{.activity = L"Kestrova::AddFolderOriginalContent",
+                        .change = AddToRelationship,
+                        .relationship = L"OriginalContents",
+                        .filesObjects = true};
 
 using AddFolderOriginalContentSchema = Schema<schema>;
 using AddFolderOriginalContentHandler = FilingHandler<AddFolderOriginalContentSchema, filing>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dataservices/kestrova/fetchobject.h"
+#include "dataservices/kestrova/foldertree.h"
 #include "dataservices/kestrova/requesthandler.h"
 
 #include <array>
@@ -59,6 +60,7 @@ struct Filing {
     const wchar_t* activity;
     void (*change)(KMObject* folder, const Bstr& relationship, KMObject* object);
     const wchar_t* relationship;
+    bool filesObjects;
 };
 
 template <class RequestSchema, const Filing& filing>
@@ -74,12 +76,24 @@ public:
                 status.ThrowAt(Here(), E_FAIL, L"No folder found");
 
             // A folder is never filed in itself.
-            if (const long id = value.value.integer; id != GetObjectOID(folder))
-                filing.change(folder, filing.relationship, FetchObject(status, this->m_main, id, Missing::Item));
+            const long id = value.value.integer;
+            if (id == GetObjectOID(folder))
+                return;
+            const auto object = FetchObject(status, this->m_main, id, Missing::Item);
+            if (!IsFiledBelowItself(status, object, id))
+                filing.change(folder, filing.relationship, object);
         });
     }
 
 private:
+    // Nor below itself: the host would then own the folder through its own tree, which would drop out of the top
+    // folders, and no walk could read it any more.
+    bool IsFiledBelowItself(KMComException& status, KMObject* object, long id) const
+    {
+        return filing.filesObjects && IsFolder(status, object)
+               && LiesInside({this->m_request.folder, this->m_request.folderID}, {object, id});
+    }
+
     Ptr<KMObject> FetchFolder(KMComException& status, long id) const override
     {
         return FetchObjectOrNone(status, this->m_main, id, Missing::Folder);

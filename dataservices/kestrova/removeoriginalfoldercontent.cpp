@@ -4,7 +4,10 @@
 namespace {
 
 constexpr auto schema = FolderAndObjectsTable(L"RemoveFolderOriginalContent");
-constexpr Filing filing{L"Kestrova::RemoveFolderOriginalContent", RemoveFromRelationship, L"OriginalContents"};
+constexpr Filing filing{.activity = L"Kestrova::RemoveFolderOriginalContent",
+                        .change = RemoveFromRelationship,
+                        .relationship = L"OriginalContents",
+                        .filesObjects = false};
 
 using RemoveFolderOriginalContentSchema = Schema<schema>;
 using RemoveFolderOriginalContentHandler = FilingHandler<RemoveFolderOriginalContentSchema, filing>;
