@@ -76,6 +76,49 @@ TEST(DeleteFolder, StopsPartWayAtARefusedSubFolder)
     EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 11));
 }
 
+TEST(DeleteFolder, DeletesAFolderFiledAmongTheContentsWithItsTree)
+{
+    // Folder 2 is filed in 1 and has a tree of its own, which also holds 3, a subfolder of 1. A VRNQ is spared
+    // before it is asked whether it is a folder.
+    const Service s(ProcessUser() + Classes() + "<Class Name='VRNQ' Base='FolderBase'/>"
+                    + Folder(1, {10, 2, 20, 11}, {3}) + Folder(2, {3, 12}, {4}) + Folder(3) + Folder(4, {13})
+                    + Object(20, "VRNQ", "Kept", Holds("SubFolders", {5})) + Folder(5) + Items({10, 11, 12, 13}));
+    EXPECT_TRUE(Answers(Delete(s, 1), R"(
+        <DeleteFolderReport ForFolderItem="1">
+          <DeletedFolder Name="F1" OID="1">
+            <DeletedItem Name="I11" OID="11"/>
+            <DeletedFolder Name="F2" OID="2">
+              <DeletedItem Name="I12" OID="12"/>
+              <DeletedFolder Name="F3" OID="3"/>
+              <DeletedFolder Name="F4" OID="4"><DeletedItem Name="I13" OID="13"/></DeletedFolder>
+            </DeletedFolder>
+            <DeletedItem Name="I10" OID="10"/>
+          </DeletedFolder>
+        </DeleteFolderReport>)"));
+    EXPECT_THAT(s.AllIds(), ElementsAre(5, 20));
+}
+
+TEST(DeleteFolder, RefusesAForeignFolderFiledInAFolderOfTheUsers)
+{
+    const std::string refusal = "Folders can be deleted only by the Folder Owner.";
+    const std::string release =
+        Holds("Contents", {12}) + Holds("SubFolders", {6}) + Value("OwningDiscipline", "Piping");
+    const Service s(ProcessUser() + Classes() + Folder(1, {10}) + Object(5, "RetrievableFolder", "R5", release)
+                    + Folder(6, {13}) + Items({10, 11, 12, 13}));
+    EXPECT_TRUE(Fails(Delete(s, 5), E_FAIL, refusal));
+    ASSERT_TRUE(Answers(s.Run("AddFolderContent", ContentRequest("AddFolderContent", "1", {5, 11})), ""));
+
+    // What lies after the release among the contents is already gone; the release, its tree and the folder stay.
+    const Outcome refused = Delete(s, 1);
+    EXPECT_TRUE(Fails(refused, E_FAIL, refusal));
+    EXPECT_THAT(refused.text, testing::EndsWith(R"(<DeletedItem Name="I11" OID="11"/>)"));
+    EXPECT_THAT(s.AllIds(), ElementsAre(1, 5, 6, 10, 12, 13));
+    EXPECT_THAT(s.References(1, "Contents"), ElementsAre(10, 5));
+    EXPECT_THAT(s.References(5, "Contents"), ElementsAre(12));
+    EXPECT_THAT(s.References(5, "SubFolders"), ElementsAre(6));
+    EXPECT_THAT(s.References(6, "Contents"), ElementsAre(13));
+}
+
 TEST(DeleteFolder, KeepsWhatItCannotClassifyOrReport)
 {
     const Service s(ProcessUser() + Classes() + Folder(1, {10}) + Items({10}));
@@ -102,6 +145,11 @@ TEST(DeleteFolder, GuardsItsWalk)
                          + FolderChain(1100, 3));
     EXPECT_TRUE(Fails(Delete(waived, 1), E_FAIL, cycle));
     EXPECT_TRUE(Fails(Delete(waived, 3), E_FAIL, tooDeep));
+
+    // A folder filed among the contents of its own subfolder is met again on the way down.
+    const Service filed(ProcessUser() + Classes() + Folder(1, {}, {2}) + Folder(2, {1, 10}) + Items({10}));
+    EXPECT_TRUE(Fails(Delete(filed, 1), E_FAIL, cycle));
+    EXPECT_THAT(filed.AllIds(), ElementsAre(1, 2));
 }
 
 std::string Templates()

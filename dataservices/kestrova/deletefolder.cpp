@@ -62,6 +62,12 @@ private:
         const bool isGlobals = ClassIsDerivedFrom(type, L"GlobalsClass");
         if (ClassIsDerivedFrom(type, L"VRNQ") || isGlobals)
             return;
+        // A folder filed here is deleted as a subfolder is, so that the access rule is asked about it and none of
+        // its tree is left behind.
+        if (ClassIsDerivedFrom(type, L"FolderBase")) {
+            status.Check(DeleteFolderAndContents(item));
+            return;
+        }
 
         AddNameAndId(status, item);
         m_main.WriteElement(L"DeletedItem");
