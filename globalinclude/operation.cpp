@@ -1,5 +1,8 @@
 #include "globalinclude/operation.h"
 
+#include "com/boundary.h"
+#include "com/errorinfo.h"
+
 #include <comdef.h>
 
 void Attempt(KMComException& status, Work work, SourceLocation site)
@@ -47,4 +50,14 @@ HRESULT ComMethod(KMComException status, Work work, SourceLocation site) noexcep
         status.AdoptUnhandled();
         return status.GetResult();
     }
+}
+
+void Undo(FunctionRef<void()> work) noexcept
+{
+    const Ptr<IErrorInfo> failure = com::TakeErrorInfo();
+    IgnoreResult(com::Boundary([&] {
+        work();
+        return S_OK;
+    }));
+    SetErrorInfo(0, failure);
 }

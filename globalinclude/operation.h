@@ -26,3 +26,7 @@ void Attempt(KMComException& status, Work work, SourceLocation site = Here());
 
 // An operation that is called from outside the module, and which no exception leaves.
 [[nodiscard]] HRESULT ComMethod(KMComException status, Work work, SourceLocation site = Here()) noexcept;
+
+// Takes back what a failed operation had done. The user is to hear of that failure alone: nothing that goes wrong
+// in the undo leaves it, and the thread's error object stays the one that the failure left.
+void Undo(FunctionRef<void()> work) noexcept;

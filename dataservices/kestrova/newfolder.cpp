@@ -1,8 +1,8 @@
 #include "dataservices/kestrova/newfolder.h"
 
-#include "com/errorinfo.h"
 #include "dataservices/dataserviceinclude/dataserviceutils.h"
 #include "dataservices/kestrova/fetchobject.h"
+#include "globalinclude/operation.h"
 
 namespace {
 
@@ -23,11 +23,8 @@ KMObject* NewFolder::Make(KMComException& status, KMClass* type)
 
 void NewFolder::Conclude(HRESULT result) noexcept
 {
-    if (m_folder && FAILED(result)) {
-        const Ptr<IErrorInfo> failure = com::TakeErrorInfo();
-        TryCall(m_folder.Get(), &KMObject::Delete);
-        SetErrorInfo(0, failure);
-    }
+    if (m_folder && FAILED(result))
+        Undo([this] { TryCall(m_folder.Get(), &KMObject::Delete); });
     m_folder = nullptr;
 }
 
