@@ -8,12 +8,16 @@ using testing::IsEmpty;
 
 enum PasteType { copy = 1, move = 3 };
 
+std::string PasteRequest(PasteType type, long object, long from, long to)
+{
+    return "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='" + std::to_string(type)
+           + "'><PasteData FromFolderOID='" + std::to_string(from) + "'><Object OID='" + std::to_string(object)
+           + "'/></PasteData></PasteObjects>";
+}
+
 Outcome Paste(const Service& service, PasteType type, long object, long from, long to)
 {
-    return service.Run("PasteFolderContents", "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='"
-                                                  + std::to_string(type) + "'><PasteData FromFolderOID='"
-                                                  + std::to_string(from) + "'><Object OID='" + std::to_string(object)
-                                                  + "'/></PasteData></PasteObjects>");
+    return service.Run("PasteFolderContents", PasteRequest(type, object, from, to));
 }
 
 // The user has no discipline, which an access rule would refuse.
@@ -160,7 +164,63 @@ TEST(PasteFolderContents, AFailureLeavesTheEarlierSteps)
 
 TEST(PasteFolderContents, CannotCopyAnEmptySubFolderPosition)
 {
-    EXPECT_EQ(Paste(Service(Classes() + Folder(1, {}, {0, 2}) + Folder(2)), copy, 1, 0, 0).hr, E_POINTER);
+    const Service s(Classes() + Folder(1, {}, {0, 2}) + Folder(2));
+    EXPECT_EQ(Paste(s, copy, 1, 0, 0).hr, E_POINTER);
+    EXPECT_THAT(s.AllIds(), ElementsAre(1, 2));
+}
+
+TEST(PasteFolderContents, AFailedCopyLeavesNoCopy)
+{
+    // Item 10 holds no subfolders. The copy of 2 has the copy of 3 below it, and both hold objects of the source.
+    const Service s(Tree());
+    ExpectFailuresToChangeNothing(s, "PasteFolderContents",
+                                  {
+                                      {PasteRequest(copy, 2, 1, 10), "", E_POINTER, SystemText(E_POINTER)},
+                                      {PasteRequest(copy, 2, 1, 4), "KMAttribute::SetValue", E_FAIL, injected, 3},
+                                      {PasteRequest(copy, 2, 1, 0), "KMAttribute::SetValue", E_FAIL, injected},
+                                      {PasteRequest(copy, 2, 1, 4), "KMAttribute::AddValue", E_FAIL, injected},
+                                  });
+    EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 4, 10, 11, 12, 13));
+
+    EXPECT_EQ(Paste(s, copy, 2, 1, 10).hr, E_POINTER);
+    EXPECT_EQ(Gate().Count("KMObject::Copy"), 0U);
+}
+
+TEST(PasteFolderContents, DeletesAFailedCopyDeepestFirstAndKeepsTheFailure)
+{
+    // The copies of 1 to 4 are 6 to 9, and go in the order 9, 8, 7, 6.
+    const std::string workspace =
+        Classes() + Folder(1, {}, {2, 3}) + Folder(2) + Folder(3, {}, {4}) + Folder(4) + Folder(5);
+    std::string failure;
+    {
+        const Service s(workspace);
+        Gate().Fail("KMAttribute::AddValue");
+        const Outcome undone = Paste(s, copy, 1, 0, 5);
+        EXPECT_TRUE(Fails(undone, E_FAIL, injected));
+        EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 4, 5));
+        failure = undone.error;
+        Gate().Reset();
+    }
+
+    // What a refused delete leaves is still one tree under the copy, and the user hears of the first failure only.
+    const Ids left[] = {{6, 7, 8, 9}, {6, 7, 8}, {6, 7}, {6}};
+    for (size_t refused = 1; refused <= std::size(left); ++refused) {
+        SCOPED_TRACE(refused);
+        const Service s(workspace);
+        Gate().Fail("KMAttribute::AddValue");
+        Gate().Fail("KMObject::Delete", {E_ACCESSDENIED, "Not yours to delete"}, refused);
+        const Outcome undone = Paste(s, copy, 1, 0, 5);
+        Gate().Reset();
+        EXPECT_EQ(undone.hr, E_FAIL);
+        EXPECT_EQ(undone.error, failure);
+
+        const Ids all = s.AllIds();
+        const Ids copies(all.begin() + 5, all.end());
+        EXPECT_EQ(copies, left[refused - 1]);
+        EXPECT_EQ(s.Owner(6), 0);
+        for (size_t below = 1; below < copies.size(); ++below)
+            EXPECT_THAT(copies, testing::Contains(s.Owner(copies[below]))) << copies[below];
+    }
 }
 
 TEST(PasteFolderContents, GuardsItsWalks)

@@ -4,6 +4,7 @@
 #include "dataservices/kestrova/fetchobject.h"
 #include "dataservices/kestrova/foldertree.h"
 #include "dataservices/kestrova/requesthandler.h"
+#include "globalinclude/operation.h"
 #include "globalinclude/text.h"
 
 namespace {
@@ -67,6 +68,60 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
             status.Check(CopyFolderContents(subFolder, GetAttributeObject(copiedSubFolders, index), guard));
         }
     });
+}
+
+// The folders of a tree, each after the folders below it and the later positions before the earlier, so that each
+// delete takes the last subfolder of its parent.
+void ListFolderTree(KMObject* folder, WalkGuard& guard, ObjectPointerArray& folders)
+{
+    const WalkGuard::Level guarded(guard, folder);
+    Ptr<KMAttribute> subFolders;
+    const auto below = ObjectsOf(subFolders, GetAttributeValueCount(folder, L"SubFolders", subFolders));
+    for (long index = below.Count(); index >= 1; --index) {
+        if (const auto subFolder = below.At(index))
+            ListFolderTree(subFolder, guard, folders);
+    }
+    folders.Append(folder);
+}
+
+// Nothing is deleted before the whole tree has been read, and a delete that fails stops the rest: whatever stays is
+// still one tree under its top.
+void DeleteFolderTree(KMObject* top)
+{
+    ObjectPointerArray folders;
+    WalkGuard guard;
+    ListFolderTree(top, guard, folders);
+    for (const auto& folder : folders) {
+        if (FAILED(com::Call(folder.Get(), &KMObject::Delete)))
+            return;
+    }
+}
+
+// A deep copy that the paste has not completed yet. Unless it is kept, it is deleted again with every folder of its
+// tree; the objects in its contents are the source's, and stay.
+class UnfinishedCopy {
+public:
+    explicit UnfinishedCopy(Ptr<KMObject> copy) noexcept : m_copy(std::move(copy)) {}
+    UnfinishedCopy(const UnfinishedCopy&) = delete;
+    UnfinishedCopy& operator=(const UnfinishedCopy&) = delete;
+
+    ~UnfinishedCopy()
+    {
+        if (m_copy)
+            Undo([this] { DeleteFolderTree(m_copy); });
+    }
+
+    KMObject* Get() const noexcept { return m_copy; }
+    void Keep() noexcept { m_copy = nullptr; }
+
+private:
+    Ptr<KMObject> m_copy;
+};
+
+// A relationship of a folder that the request may leave out.
+Ptr<KMAttribute> RelationshipOf(KMObject* folder, const wchar_t* name)
+{
+    return folder ? GetRelationship(folder, name) : nullptr;
 }
 
 class ObjectHandler : public RequestHandler<PastedObject> {
@@ -136,15 +191,17 @@ private:
             AddToRelationship(destination, L"SubFolders", folder);
     }
 
-    // The copy is hung in last: the destination may lie in the very tree that is copied.
+    // The copy is hung in last: the destination may lie in the very tree that is copied. A destination that cannot
+    // take it fails before the copy is made, and any later failure deletes the copy again.
     void CopyFolder(KMComException& status, KMObject* folder) const
     {
-        const auto destination = FetchDestination(status);
-        const auto copy = status.Get(folder, &KMObject::Copy);
+        const auto subFolders = RelationshipOf(FetchDestination(status), L"SubFolders");
+        UnfinishedCopy copy(status.Get(folder, &KMObject::Copy));
         WalkGuard guard;
-        status.Check(CopyFolderContents(folder, copy, guard));
-        if (destination)
-            AddToRelationship(destination, L"SubFolders", copy);
+        status.Check(CopyFolderContents(folder, copy.Get(), guard));
+        if (subFolders)
+            AddToRelationship(subFolders, copy.Get());
+        copy.Keep();
     }
 
     const Destination& m_to;
