@@ -153,13 +153,31 @@ TEST(PasteFolderContents, ARefusalChangesNothing)
 TEST(PasteFolderContents, AFailureLeavesTheEarlierSteps)
 {
     const Service s(Tree());
-    EXPECT_TRUE(Fails(Paste(s, move, 10, 99, 4), E_FAIL, NoLongerExists("The source folder")));
-    EXPECT_THAT(s.References(4, "Contents"), ElementsAre(10));
+    const Outcome moved = s.Run("PasteFolderContents", R"(<PasteObjects ToFolderOID="4" PasteType="3">
+          <PasteData FromFolderOID="1"><Object OID="11"/></PasteData>
+          <PasteData FromFolderOID="99"><Object OID="10"/></PasteData>
+        </PasteObjects>)");
+    EXPECT_TRUE(Fails(moved, E_FAIL, NoLongerExists("The source folder")));
+    EXPECT_THAT(s.References(4, "Contents"), ElementsAre(11));
+    EXPECT_THAT(s.References(1, "Contents"), ElementsAre(10));
 
     // A copy is hung under the destination only when it is complete.
     Gate().Fail("KMAttribute::SetValue", {}, 3);
     EXPECT_TRUE(Fails(Paste(s, copy, 2, 1, 4), E_FAIL, injected));
     EXPECT_THAT(s.References(4, "SubFolders"), IsEmpty());
+}
+
+TEST(PasteFolderContents, AMoveFetchesAllThatItNeedsBeforeItChangesAnything)
+{
+    // Items 10 and 11 hold neither subfolders nor contents. The third object that a move fetches is its source.
+    const Service s(Tree());
+    ExpectFailuresToChangeNothing(s, "PasteFolderContents",
+                                  {
+                                      {PasteRequest(move, 2, 1, 10), "", E_POINTER, SystemText(E_POINTER)},
+                                      {PasteRequest(move, 10, 99, 4), "", E_FAIL, NoLongerExists("The source folder")},
+                                      {PasteRequest(move, 10, 11, 4), "", E_POINTER, SystemText(E_POINTER)},
+                                      {PasteRequest(move, 10, 1, 4), "KMObjectStore::GetObject", E_FAIL, injected, 3},
+                                  });
 }
 
 TEST(PasteFolderContents, CannotCopyAnEmptySubFolderPosition)

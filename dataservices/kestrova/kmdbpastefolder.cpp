@@ -170,25 +170,38 @@ private:
         return m_to.toFolderOID > 0 ? FetchObject(status, m_main, m_to.toFolderOID, missingDestination) : nullptr;
     }
 
+    // The folder that a move takes the object out of: none for a copy, nor when the object stays where it is.
+    Ptr<KMObject> FetchSource(KMComException& status) const
+    {
+        const long from = m_from.fromFolderOID;
+        const bool leaves = m_to.IsMove() && from > 0 && from != m_to.toFolderOID;
+        return leaves ? FetchObject(status, m_main, from, missingSource) : nullptr;
+    }
+
+    // Both folders are fetched first, so that a source that fails leaves the object where it was.
     void PasteObject(KMComException& status, KMObject* object) const
     {
-        if (const auto destination = FetchDestination(status))
-            AddToRelationship(destination, L"Contents", object);
-        if (const long from = m_from.fromFolderOID; m_to.IsMove() && from > 0 && from != m_to.toFolderOID)
-            RemoveFromRelationship(FetchObject(status, m_main, from, missingSource), L"Contents", object);
+        const auto contents = RelationshipOf(FetchDestination(status), L"Contents");
+        const auto sourceContents = RelationshipOf(FetchSource(status), L"Contents");
+        if (contents)
+            AddToRelationship(contents, object);
+        if (sourceContents)
+            RemoveFromRelationship(sourceContents, object);
     }
 
     // A move into the folder's own tree does nothing, since it would hang the folder below itself. A folder filed
     // under two parents can lie below the moved one while its owner is elsewhere, so the owners alone do not tell.
+    // A destination that cannot take the folder fails before it is detached.
     void MoveFolder(KMComException& status, KMObject* folder) const
     {
         const auto destination = FetchDestination(status);
         if (destination && LiesInside({destination, m_to.toFolderOID}, {folder, m_request.oid}))
             return;
+        const auto subFolders = RelationshipOf(destination, L"SubFolders");
         if (m_from.fromFolderOID > 0)
             status.Call(folder, &KMObject::Detach);
-        if (destination)
-            AddToRelationship(destination, L"SubFolders", folder);
+        if (subFolders)
+            AddToRelationship(subFolders, folder);
     }
 
     // The copy is hung in last: the destination may lie in the very tree that is copied. A destination that cannot
