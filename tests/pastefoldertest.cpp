@@ -246,7 +246,11 @@ TEST(PasteFolderContents, GuardsItsWalks)
     const Service s(Classes() + Folder(1, {}, {2}) + Folder(2, {}, {1}) + Folder(3) + FolderChain(1100, 1001));
     Gate().Record(false);
     EXPECT_TRUE(Fails(Paste(s, move, 3, 0, 1), E_FAIL, cycle));
+
+    // A copy too deep to be filled is deleted again all the same.
+    const Ids all = s.AllIds();
     EXPECT_TRUE(Fails(Paste(s, copy, 1001, 0, 3), E_FAIL, tooDeep));
+    EXPECT_EQ(s.AllIds(), all);
     EXPECT_EQ(Paste(s, copy, 1601, 0, 3).hr, S_OK);
 
     const std::string before = s.Snapshot();

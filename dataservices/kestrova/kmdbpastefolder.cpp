@@ -7,6 +7,10 @@
 #include "globalinclude/operation.h"
 #include "globalinclude/text.h"
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 enum { idPasteData = 1, idObject, idToFolderOID, idPasteType, idFromFolderOID, idOID };
@@ -70,28 +74,41 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
     });
 }
 
-// The folders of a tree, each after the folders below it and the later positions before the earlier, so that each
-// delete takes the last subfolder of its parent.
-void ListFolderTree(KMObject* folder, WalkGuard& guard, ObjectPointerArray& folders)
+// The folders of a copy's tree, each after all the folders below it, and the later positions of a "SubFolders"
+// before the earlier, so that each delete takes the last subfolder of its parent. The walk keeps its own stack and
+// has no limit of depth, since a copy that is too deep for the other walks must go as well; a folder that is met
+// twice is listed once.
+std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
 {
-    const WalkGuard::Level guarded(guard, folder);
-    Ptr<KMAttribute> subFolders;
-    const auto below = ObjectsOf(subFolders, GetAttributeValueCount(folder, L"SubFolders", subFolders));
-    for (long index = below.Count(); index >= 1; --index) {
-        if (const auto subFolder = below.At(index))
-            ListFolderTree(subFolder, guard, folders);
+    std::vector<Ptr<KMObject>> folders; // each before those below it, the first position first
+    std::vector<Ptr<IUnknown>> identities;
+    std::unordered_set<IUnknown*> seen;
+    std::vector<Ptr<KMObject>> pending{top};
+    while (!pending.empty()) {
+        Ptr<KMObject> folder = std::move(pending.back());
+        pending.pop_back();
+        auto identity = com::Query<IUnknown>(folder);
+        if (!seen.insert(identity.Get()).second)
+            continue;
+        identities.push_back(std::move(identity));
+
+        Ptr<KMAttribute> subFolders;
+        const auto below = ObjectsOf(subFolders, GetAttributeValueCount(folder, L"SubFolders", subFolders));
+        for (long index = below.Count(); index >= 1; --index) {
+            if (auto subFolder = below.At(index))
+                pending.push_back(std::move(subFolder));
+        }
+        folders.push_back(std::move(folder));
     }
-    folders.Append(folder);
+    std::ranges::reverse(folders);
+    return folders;
 }
 
 // Nothing is deleted before the whole tree has been read, and a delete that fails stops the rest: whatever stays is
 // still one tree under its top.
 void DeleteFolderTree(KMObject* top)
 {
-    ObjectPointerArray folders;
-    WalkGuard guard;
-    ListFolderTree(top, guard, folders);
-    for (const auto& folder : folders) {
+    for (const auto& folder : ListFolderTree(top)) {
         if (FAILED(com::Call(folder.Get(), &KMObject::Delete)))
             return;
     }
