@@ -226,7 +226,10 @@ void ContentHandler::EndInnermostElement(FunctionRef<void(FunctionRef<HRESULT()>
         return;
     if (handler)
         check([&] { return handler->EndElement(row->id); });
-    if (SAXSchemaElementHandler* parent = m_elements.Last().handler; parent && row->kind == SchemaEntryKind::Element)
+    // Only such an element tells its parent that it has ended. The root entry, which is popped last, is none.
+    if (row->kind != SchemaEntryKind::Element)
+        return;
+    if (SAXSchemaElementHandler* parent = m_elements.Last().handler)
         check([&] { return parent->ChildElementEnded(row->id, handler); });
 }
 

@@ -242,6 +242,25 @@ TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
         EXPECT_EQ(errors[1], (ErrorElement{"The host stopped the call", "Host", "", "0x8004c001"}));
     }
 
+    // In character data, the failure gets no context, as any other does there.
+    Recorder characters;
+    characters.results["characters1"] = stoppedByHost;
+    const Failure inText = characters.Read("<Order>a</Order>");
+    EXPECT_EQ(inText.hr, Abort());
+    EXPECT_FALSE(characters.WasAborted());
+    EXPECT_EQ(inText.text, R"(<KMError Desc="The host stopped the call" Src="Host" HR="0x8004c001" />)");
+
+    // An error object that an earlier handler left with the thread does not turn a later stop into a failure.
+    Recorder stale;
+    stale.results = {{"start2",
+                      [] {
+                          static_cast<void>(FailWith(E_FAIL, L"Left behind"));
+                          return S_OK;
+                      }},
+                     {"attribute7", Abort}};
+    EXPECT_EQ(stale.Read("<Order><Item Flag='1'/></Order>").hr, S_OK);
+    EXPECT_TRUE(stale.WasAborted());
+
     // A stop that leaves such an error behind, while the open elements are ended, fails the parse too.
     Recorder stopping;
     stopping.results = {{"attribute7", Abort}, {"end1", stoppedByHost}};
