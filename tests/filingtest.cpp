@@ -128,20 +128,29 @@ TEST(AddFolderContent, FailsWhenTheHostFailsWithTheParsersStoppingCode)
 
 TEST(AddFolderContent, NeverFilesAFolderBelowItself)
 {
-    // 5 is owned by 4, and is a subfolder of 3 as well, so that it lies below 1 through the subfolders only.
+    // 5 is owned by 4, and is a subfolder of 3 as well, so that it lies below 1 through the subfolders only. 8 is
+    // owned by 7 through its contents.
     const std::string tree = Classes() + Folder(1, {}, {2}) + Folder(2, {}, {3}) + Folder(4, {}, {5})
-                             + Folder(3, {}, {5}) + Folder(5) + Folder(6) + Items({10});
-    const std::pair<long, long> inside[] = {{2, 1}, {3, 1}, {5, 1}, {5, 4}, {5, 3}};
+                             + Folder(3, {}, {5}) + Folder(5) + Folder(6) + Folder(7, {8}) + Folder(8) + Items({10});
+    const std::pair<long, long> inside[] = {{2, 1}, {3, 1}, {5, 1}, {5, 4}, {5, 3}, {8, 7}};
     const std::pair<long, Ids> filed[] = {{1, {6, 4}}, {3, {4}}, {2, {10}}};
     for (const auto& [request, relationship, other] : filings) {
         SCOPED_TRACE(request);
         const Service s(tree);
         ASSERT_EQ(s.Owner(5), 4);
+        ASSERT_EQ(s.Owner(8), 7);
         const std::string before = s.Snapshot();
         for (const auto& [folder, object] : inside) {
             EXPECT_EQ(Send(s, request, std::to_string(folder), {object}).hr, S_OK) << folder << " " << object;
             EXPECT_EQ(s.Snapshot(), before) << folder << " " << object;
         }
+
+        // The class tells a folder, so an object whose class cannot be read is not filed.
+        Gate().Fail("KMObject::GetClass");
+        EXPECT_TRUE(Fails(Send(s, request, "6", {10}), E_FAIL, injected));
+        Gate().Reset();
+        EXPECT_EQ(s.Snapshot(), before);
+
         for (const long top : {1, 4}) {
             const std::string walk = "<GetSubFolders FolderOID='" + std::to_string(top) + "' AllFolders='1'/>";
             EXPECT_EQ(s.Run("GetSubFolders", walk).hr, S_OK) << top;
@@ -169,6 +178,15 @@ TEST(Filing, NeedsAFolderThatCanHoldObjects)
                          });
     }
     EXPECT_EQ(s.Snapshot(), before);
+}
+
+// Taking out cannot hang a folder below itself, so a folder that holds the folder is taken out too.
+TEST(RemoveFolderOriginalContent, TakesOutAFolderThatHoldsTheFolder)
+{
+    const Service s(Classes() + Folder(1, {}, {2}) + Folder(2, {}, {}, Holds("OriginalContents", {1, 10}))
+                    + Items({10}));
+    EXPECT_TRUE(Answers(Send(s, "RemoveFolderOriginalContent", "2", {1}), ""));
+    EXPECT_THAT(s.References(2, "OriginalContents"), ElementsAre(10));
 }
 
 TEST(RemoveFolderOriginalContent, TakesOutTheReferenceAndDeletesNothing)

@@ -86,8 +86,8 @@ public:
     }
 
 private:
-    // Nor below itself: the host would then own the folder through its own tree, which would drop out of the top
-    // folders, and no walk could read it any more.
+    // Nor below itself: its tree would then hold it, the host might own it through that tree, so that it dropped out
+    // of the top folders, and every walk of it would fail.
     bool IsFiledBelowItself(KMComException& status, KMObject* object, long id) const
     {
         return filing.filesObjects && IsFolder(status, object)
