@@ -171,13 +171,21 @@ TEST(PasteFolderContents, AMoveFetchesAllThatItNeedsBeforeItChangesAnything)
 {
     // Items 10 and 11 hold neither subfolders nor contents. The third object that a move fetches is its source.
     const Service s(Tree());
-    ExpectFailuresToChangeNothing(s, "PasteFolderContents",
-                                  {
-                                      {PasteRequest(move, 2, 1, 10), "", E_POINTER, SystemText(E_POINTER)},
-                                      {PasteRequest(move, 10, 99, 4), "", E_FAIL, NoLongerExists("The source folder")},
-                                      {PasteRequest(move, 10, 11, 4), "", E_POINTER, SystemText(E_POINTER)},
-                                      {PasteRequest(move, 10, 1, 4), "KMObjectStore::GetObject", E_FAIL, injected, 3},
-                                  });
+    ExpectFailuresToChangeNothing(
+        s, "PasteFolderContents",
+        {
+            {PasteRequest(move, 2, 1, 10), "", E_POINTER, SystemText(E_POINTER)},
+            {PasteRequest(move, 10, 99, 4), "", E_FAIL, NoLongerExists("The source folder")},
+            {PasteRequest(move, 10, 11, 4), "", E_POINTER, SystemText(E_POINTER)},
+            {PasteRequest(move, 10, 1, 4), "KMObjectStore::GetObject", E_FAIL, injected, 3},
+            // The destination comes first, with what it is to hold, and then the source.
+            {PasteRequest(move, 10, 99, 98), "", E_FAIL, NoLongerExists("The destination folder")},
+            {PasteRequest(move, 10, 99, 11), "", E_POINTER, SystemText(E_POINTER)},
+        });
+
+    // A folder is sought below the moved one before the destination is asked for its subfolders.
+    const Service cyclic(Classes() + Folder(5, {}, {6}) + Folder(6, {}, {5}) + Items({10}));
+    ExpectFailuresToChangeNothing(cyclic, "PasteFolderContents", {{PasteRequest(move, 5, 0, 10), "", E_FAIL, cycle}});
 }
 
 TEST(PasteFolderContents, CannotCopyAnEmptySubFolderPosition)

@@ -7,7 +7,6 @@
 #include "globalinclude/operation.h"
 #include "globalinclude/text.h"
 
-#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -76,31 +75,43 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
 
 // The folders of a copy's tree, each after all the folders below it, and the later positions of a "SubFolders"
 // before the earlier, so that each delete takes the last subfolder of its parent. The walk keeps its own stack and
-// has no limit of depth, since a copy that is too deep for the other walks must go as well; a folder that is met
-// twice is listed once.
+// has no limit of depth, since a copy that is too deep for the other walks must go as well. A folder that is met
+// twice is listed once, after every folder that holds it. A folder without subfolders fails the listing.
 std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
 {
-    std::vector<Ptr<KMObject>> folders; // each before those below it, the first position first
+    struct Visit {
+        Ptr<KMObject> folder;
+        std::vector<Ptr<KMObject>> unvisited; // the last position last, to be taken first
+    };
+    std::vector<Ptr<KMObject>> folders;
     std::vector<Ptr<IUnknown>> identities;
     std::unordered_set<IUnknown*> seen;
-    std::vector<Ptr<KMObject>> pending{top};
-    while (!pending.empty()) {
-        Ptr<KMObject> folder = std::move(pending.back());
-        pending.pop_back();
+    std::vector<Visit> path;
+
+    const auto enter = [&](Ptr<KMObject> folder) {
         auto identity = com::Query<IUnknown>(folder);
         if (!seen.insert(identity.Get()).second)
-            continue;
+            return;
         identities.push_back(std::move(identity));
-
-        Ptr<KMAttribute> subFolders;
-        const auto below = ObjectsOf(subFolders, GetAttributeValueCount(folder, L"SubFolders", subFolders));
-        for (long index = below.Count(); index >= 1; --index) {
-            if (auto subFolder = below.At(index))
-                pending.push_back(std::move(subFolder));
+        Visit visit{std::move(folder), {}};
+        for (const auto& subFolder : ObjectsOf(GetRelationship(visit.folder, L"SubFolders"))) {
+            if (subFolder)
+                visit.unvisited.push_back(subFolder);
         }
-        folders.push_back(std::move(folder));
+        path.push_back(std::move(visit));
+    };
+
+    enter(top);
+    while (!path.empty()) {
+        if (auto& unvisited = path.back().unvisited; !unvisited.empty()) {
+            Ptr<KMObject> next = std::move(unvisited.back());
+            unvisited.pop_back();
+            enter(std::move(next));
+        } else {
+            folders.push_back(std::move(path.back().folder));
+            path.pop_back();
+        }
     }
-    std::ranges::reverse(folders);
     return folders;
 }
 
