@@ -218,6 +218,7 @@ TEST(PasteFolderContents, DeletesAFailedCopyDeepestFirstAndKeepsTheFailure)
     const std::string workspace =
         Classes() + Folder(1, {}, {2, 3}) + Folder(2) + Folder(3, {}, {4}) + Folder(4) + Folder(5);
     std::string failure;
+    size_t readsBeforeUndo = 0;
     {
         const Service s(workspace);
         Gate().Fail("KMAttribute::AddValue");
@@ -225,7 +226,25 @@ TEST(PasteFolderContents, DeletesAFailedCopyDeepestFirstAndKeepsTheFailure)
         EXPECT_TRUE(Fails(undone, E_FAIL, injected));
         EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 4, 5));
         failure = undone.error;
+        for (const auto& call : Gate().Calls()) {
+            if (call.Name() == "KMAttribute::AddValue")
+                break;
+            readsBeforeUndo += call.Name() == "KMObject::GetAttribute" ? 1 : 0;
+        }
         Gate().Reset();
+    }
+
+    // A copy whose tree cannot be read stays whole: the first read of the undo gives nothing.
+    {
+        const Service s(workspace);
+        Gate().Fail("KMAttribute::AddValue");
+        Gate().GiveNothing("KMObject::GetAttribute", readsBeforeUndo + 1);
+        const Outcome kept = Paste(s, copy, 1, 0, 5);
+        Gate().Reset();
+        EXPECT_EQ(kept.error, failure);
+        EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
+        EXPECT_EQ(s.Owner(6), 0);
+        EXPECT_THAT(s.References(6, "SubFolders"), ElementsAre(7, 8));
     }
 
     // What a refused delete leaves is still one tree under the copy, and the user hears of the first failure only.

@@ -76,7 +76,7 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
 // The folders of a copy's tree, each after all the folders below it, and the later positions of a "SubFolders"
 // before the earlier, so that each delete takes the last subfolder of its parent. The walk keeps its own stack and
 // has no limit of depth, since a copy that is too deep for the other walks must go as well. A folder that is met
-// twice is listed once, after every folder that holds it. A folder without subfolders fails the listing.
+// twice is listed once, before every folder that holds it. A folder without subfolders fails the listing.
 std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
 {
     struct Visit {
