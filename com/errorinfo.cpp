@@ -49,6 +49,13 @@ Ptr<IErrorInfo> TakeErrorInfo() noexcept
     return error;
 }
 
+Ptr<IErrorInfo> PeekErrorInfo() noexcept
+{
+    Ptr<IErrorInfo> error = TakeErrorInfo();
+    SetErrorInfo(0, error);
+    return error;
+}
+
 void ClearErrorInfo() noexcept
 {
     SetErrorInfo(0, nullptr);

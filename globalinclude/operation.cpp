@@ -1,6 +1,5 @@
 #include "globalinclude/operation.h"
 
-#include "com/boundary.h"
 #include "com/errorinfo.h"
 
 #include <comdef.h>
@@ -54,10 +53,8 @@ HRESULT ComMethod(KMComException status, Work work, SourceLocation site) noexcep
 
 void Undo(FunctionRef<void()> work) noexcept
 {
-    const Ptr<IErrorInfo> failure = com::TakeErrorInfo();
-    IgnoreResult(com::Boundary([&] {
+    com::KeepingErrorInfo([&] {
         work();
         return S_OK;
-    }));
-    SetErrorInfo(0, failure);
+    });
 }

@@ -33,11 +33,7 @@ std::wstring Describe(TextPosition position)
 // so a host call that failed with the same code stays a failure.
 bool AsksToStop(HRESULT hr) noexcept
 {
-    if (hr != KM_E_ABORT_PARSE)
-        return false;
-    const Ptr<IErrorInfo> failure = com::TakeErrorInfo();
-    SetErrorInfo(0, failure);
-    return !failure;
+    return hr == KM_E_ABORT_PARSE && !com::PeekErrorInfo();
 }
 
 // Calls a handler on a thread without an error object, so that what it leaves there is its own.
@@ -300,9 +296,7 @@ HRESULT ContentHandler::RecordReaderError(std::optional<TextPosition> position, 
 // Keeps a copy of the thread's error object, which the reader is free to replace.
 HRESULT ContentHandler::Record(HRESULT hr) noexcept
 {
-    const Ptr<IErrorInfo> current = com::TakeErrorInfo();
-    m_record = {hr, com::FieldsOf(current)};
-    SetErrorInfo(0, current);
+    m_record = {hr, com::FieldsOf(com::PeekErrorInfo())};
     return hr;
 }
 

@@ -1,6 +1,5 @@
 #include "dataservices/dataserviceinclude/dataservicetracer.h"
 
-#include "com/boundary.h"
 #include "com/errorinfo.h"
 #include "globalinclude/kmcomexception.h"
 #include "globalinclude/text.h"
@@ -28,13 +27,11 @@ public:
         constexpr WORD flags = 0;
 
         // The thread's error object is the request's: the journal must neither replace it nor leave one of its own.
-        const Ptr<IErrorInfo> current = com::TakeErrorInfo();
-        com::Boundary([&] {
+        com::KeepingErrorInfo([&] {
             Variant piece(text);
             DISPPARAMS parameters{.rgvarg = &piece, .rgdispidNamedArgs = nullptr, .cArgs = 1, .cNamedArgs = 0};
             return m_sink->Invoke(member, IID_NULL, locale, flags, &parameters, nullptr, nullptr, nullptr);
         });
-        SetErrorInfo(0, current);
     }
 
 private:
