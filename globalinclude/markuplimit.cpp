@@ -3,16 +3,22 @@
 #include "globalinclude/text.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
-// It need agree with a parser only up to the first error, which ends the parse.
+// What a scan of the markup found.
+struct Markup {
+    bool isOverlong = false;
+    bool holdsDocumentType = false;
+};
+
+// It need agree with a parser only up to the first error, which ends the parse. What comments, sections of character
+// data and processing instructions hold is text, whatever it looks like.
 class MarkupScanner {
 public:
     explicit MarkupScanner(std::wstring_view xml) noexcept : m_rest(xml) {}
 
-    bool FindsOverlong() noexcept
+    Markup Scan() noexcept
     {
         while (!m_rest.empty()) {
             if (Accept(L"<!--"))
@@ -26,7 +32,7 @@ public:
             else
                 MeasureReferences(Take(m_rest.find(L'<')));
         }
-        return m_isOverlong;
+        return m_found;
     }
 
 private:
@@ -37,6 +43,7 @@ private:
     {
         const bool isDeclaration = m_rest.starts_with(L'!');
         m_isInDocumentType = isDeclaration;
+        m_found.holdsDocumentType |= m_rest.starts_with(L"!DOCTYPE");
         std::wstring_view name;
         while (!m_rest.empty() && !m_rest.starts_with(L'<') && !Accept(L">")) {
             if (nameEnds.find(m_rest.front()) == nameEnds.npos) {
@@ -64,7 +71,7 @@ private:
     void Measure(std::wstring_view markup) noexcept
     {
         constexpr size_t mostBytes = 300;
-        m_isOverlong |= Utf8Length(markup) > mostBytes;
+        m_found.isOverlong |= Utf8Length(markup) > mostBytes;
     }
 
     // A surrogate without its partner stands for a replacement character, of three bytes.
@@ -114,7 +121,7 @@ private:
     std::wstring_view m_rest;
     // Parameter references stand only between the declarations of a DTD, which all come before the first element.
     bool m_isInDocumentType = false;
-    bool m_isOverlong = false;
+    Markup m_found;
 };
 
 constexpr wchar_t byteOrderMark = 0xFEFF;
@@ -160,26 +167,10 @@ bool IsReadAsUtf16(std::wstring_view xml) noexcept
 
 bool HasOverlongMarkup(std::wstring_view xml) noexcept
 {
-    return MarkupScanner(xml).FindsOverlong();
+    return MarkupScanner(xml).Scan().isOverlong;
 }
 
 bool HoldsDocumentType(std::wstring_view xml) noexcept
 {
-    // What these hold is text, whatever it looks like.
-    constexpr std::pair<std::wstring_view, std::wstring_view> textual[] = {
-        {L"<!--", L"-->"}, {L"<![CDATA[", L"]]>"}, {L"<?", L"?>"}};
-
-    for (size_t start = xml.find(L'<'); start != xml.npos; start = xml.find(L'<', start + 1)) {
-        const std::wstring_view markup = xml.substr(start);
-        if (markup.starts_with(L"<!DOCTYPE"))
-            return true;
-        const auto* const skipped =
-            std::ranges::find_if(textual, [&](const auto& pair) { return markup.starts_with(pair.first); });
-        if (skipped != std::end(textual)) {
-            start = xml.find(skipped->second, start + skipped->first.size());
-            if (start == xml.npos)
-                return false;
-        }
-    }
-    return false;
+    return MarkupScanner(xml).Scan().holdsDocumentType;
 }
