@@ -29,11 +29,13 @@ std::wstring Describe(TextPosition position)
     return Format(L"(Ln %d, Col %d)", position.line, position.column);
 }
 
-// A handler asks for the stop with the code alone. An operation that fails leaves an error object with the thread,
-// so a host call that failed with the same code stays a failure.
+// Marks the error object that StopParse leaves. No other error object has it: the host does not know it, and the
+// module copies no error object of a stop.
+constexpr GUID stopMark = {0xf4a38eac, 0x5dc7, 0x4a04, {0x9e, 0x0a, 0xc7, 0xb5, 0x10, 0x9c, 0x1b, 0x76}};
+
 bool AsksToStop(HRESULT hr) noexcept
 {
-    return hr == KM_E_ABORT_PARSE && !com::PeekErrorInfo();
+    return hr == KM_E_ABORT_PARSE && com::FieldsOf(com::PeekErrorInfo()).guid == stopMark;
 }
 
 // Calls a handler on a thread without an error object, so that what it leaves there is its own.
@@ -301,3 +303,10 @@ HRESULT ContentHandler::Record(HRESULT hr) noexcept
 }
 
 } // namespace SAXSchemaParserImpl
+
+// Without memory for the mark, the stop is a failure, as any other failed allocation is.
+HRESULT StopParse() noexcept
+{
+    SetErrorInfo(0, com::MakeErrorInfo({.guid = SAXSchemaParserImpl::stopMark}));
+    return KM_E_ABORT_PARSE;
+}

@@ -14,7 +14,7 @@
 
 namespace SAXSchemaParserImpl {
 
-// Unwinds a callback when a handler has returned KM_E_ABORT_PARSE.
+// Unwinds a callback when a handler has asked for the stop.
 struct KMSAXAbortException {
     KMComException status;
 };

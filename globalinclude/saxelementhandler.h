@@ -2,10 +2,13 @@
 
 #include "globalinclude/typedvalue.h"
 
-// A handler that returns this, and leaves no error object with the thread, ends the parse early: the open elements
-// are ended, and the parse succeeds. A failure with this code, which a host call may have too, comes with the error
-// object that every failing operation leaves, and fails the parse like any other.
+// The code of a parse that a handler ends early. A host call may fail with the same code, with or without an error
+// object, and that is a failure like any other: the code alone asks for nothing.
 inline constexpr auto KM_E_ABORT_PARSE = static_cast<HRESULT>(0x8004C001);
+
+// What a handler returns to end the parse early: the open elements are ended, and the parse succeeds. It leaves the
+// code with a mark that only the parser knows, so no failure that passes through a handler reads as a stop.
+[[nodiscard]] HRESULT StopParse() noexcept;
 
 // Receives one element of a request. The calls come in this order: the parent's GetChildHandler, StartElement,
 // Attribute for each declared attribute, the content, EndElement, and the parent's ChildElementEnded.

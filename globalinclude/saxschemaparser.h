@@ -18,7 +18,7 @@ public:
     // A failure's KMError text names the element, or the place in the text, at which the parse stopped.
     HRESULT Parse(BSTR xml);
 
-    // Whether a handler ended the last parse early on purpose: with KM_E_ABORT_PARSE, and no error object.
+    // Whether a handler ended the last parse early on purpose, with StopParse.
     bool WasAborted() const noexcept { return m_aborted; }
 
 private:

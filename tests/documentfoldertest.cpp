@@ -1,4 +1,5 @@
 // GetDocumentFolderContentDeep.
+#include "globalinclude/saxelementhandler.h"
 #include "tests/folderworkspace.h"
 
 namespace test::folders {
@@ -76,6 +77,35 @@ TEST(GetDocumentFolderContentDeep, AMissingFolderFailsAfterAnEmptyAnswer)
     EXPECT_EQ(missing.hr, KM_E_OBJECT_DELETED);
     EXPECT_THAT(missing.text, IsXml(Answer({})));
     EXPECT_THAT(missing.Descs(), testing::Not(testing::Contains(testing::HasSubstr("refreshed"))));
+}
+
+// A parser stops on purpose only when a handler asks it to, so a host failure with its stopping code, and no error
+// information, fails as E_FAIL without error information does.
+TEST(GetDocumentFolderContentDeep, FailsWhenTheFolderCannotBeFetchedWithTheParsersStoppingCode)
+{
+    const Service s(Classes() + Documents(1, {10}) + Items({10}));
+    std::vector<Outcome> outcomes;
+    for (const HRESULT hr : {KM_E_ABORT_PARSE, E_FAIL}) {
+        Gate().Fail("KMObjectStore::GetObject", {hr, ""});
+        outcomes.push_back(Collect(s, 1));
+        Gate().Reset();
+        EXPECT_EQ(outcomes.back().hr, hr);
+        EXPECT_THAT(outcomes.back().text, IsXml(Answer({})));
+        EXPECT_THAT(outcomes.back().reported, ElementsAre(outcomes.back().error));
+    }
+
+    // Each element differs only in the code, and in the system's text for it.
+    const auto stopped = outcomes[0].Errors();
+    const auto failed = outcomes[1].Errors();
+    ASSERT_EQ(stopped.size(), failed.size());
+    ASSERT_FALSE(stopped.empty());
+    for (size_t i = 0; i < stopped.size(); ++i) {
+        EXPECT_EQ(stopped[i].hr, "0x8004c001");
+        EXPECT_EQ(failed[i].hr, "E_FAIL");
+        EXPECT_EQ(stopped[i].activity, failed[i].activity);
+        EXPECT_EQ(stopped[i].src, failed[i].src);
+        EXPECT_FALSE(stopped[i].desc.empty());
+    }
 }
 
 TEST(GetDocumentFolderContentDeep, GoesOnAfterAFailureAndThenReportsTheFirst)

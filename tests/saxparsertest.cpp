@@ -84,7 +84,14 @@ private:
 
 HRESULT Abort()
 {
-    return static_cast<HRESULT>(0x8004C001);
+    return StopParse();
+}
+
+// The stopping code, as a host call that sets no error information fails with it.
+HRESULT StoppingCode()
+{
+    com::ClearErrorInfo();
+    return KM_E_ABORT_PARSE;
 }
 
 HRESULT Refuse()
@@ -219,11 +226,11 @@ TEST(SaxParser, AnAbortEndsTheOpenElementsAndSucceeds)
     EXPECT_THAT(failing.calls, testing::EndsWith("ended2 end1"));
 }
 
-// A handler stops the parse with the code alone. The same code with an error object, as a failing host call leaves
-// it, is a failure like any other.
+// A handler stops the parse with StopParse. The code that it returns, as a failing host call leaves it, with or
+// without an error object, is a failure like any other.
 TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
 {
-    const auto stoppedByHost = [] { return FailWith(Abort(), L"The host stopped the call", L"Host"); };
+    const auto stoppedByHost = [] { return FailWith(KM_E_ABORT_PARSE, L"The host stopped the call", L"Host"); };
     const std::pair<std::string, std::string> cases[] = {
         {"child2", "child2"}, {"start2", "start2"}, {"attribute7", "attribute7=true"},
         {"end2", "end2"},     {"ended2", "ended2"}, {"end1", "end1"},
@@ -240,6 +247,22 @@ TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
         ASSERT_EQ(errors.size(), 2U);
         EXPECT_THAT(errors[0].activity, StartsWith("Parsing element "));
         EXPECT_EQ(errors[1], (ErrorElement{"The host stopped the call", "Host", "", "0x8004c001"}));
+    }
+
+    // Without an error object, the failure gets the text that the system has for the code, as any other does.
+    for (const auto& [call, last] : cases) {
+        Recorder parser;
+        parser.results[call] = StoppingCode;
+        const Failure failure = parser.Read("<Order><Item Flag='1'/></Order>");
+        EXPECT_EQ(failure.hr, KM_E_ABORT_PARSE) << call;
+        EXPECT_FALSE(parser.WasAborted()) << call;
+        EXPECT_THAT(parser.calls, testing::EndsWith(last)) << call;
+        const Errors errors = failure.Elements();
+        ASSERT_EQ(errors.size(), 2U) << call;
+        EXPECT_THAT(errors[0].activity, StartsWith("Parsing element ")) << call;
+        EXPECT_FALSE(errors[1].desc.empty()) << call;
+        EXPECT_EQ(errors[0].desc, errors[1].desc) << call;
+        EXPECT_EQ(errors[1].hr, "0x8004c001") << call;
     }
 
     // In character data, the failure gets no context, as any other does there.
