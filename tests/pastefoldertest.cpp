@@ -1,5 +1,8 @@
 #include "tests/folderworkspace.h"
 
+#include <map>
+#include <memory>
+
 namespace test::folders {
 namespace {
 
@@ -25,6 +28,34 @@ std::string Tree()
 {
     return Classes() + Folder(1, {10, 11}, {2}) + Folder(2, {12, 0, 13}, {3}) + Folder(3, {11}) + Folder(4)
            + Items({10, 11, 12, 13});
+}
+
+// How often the last request made the call before the first of another.
+size_t CallsBefore(const std::string& name, const std::string& until)
+{
+    size_t count = 0;
+    for (const auto& call : Gate().Calls()) {
+        if (call.Name() == until)
+            break;
+        count += call.Name() == name ? 1 : 0;
+    }
+    return count;
+}
+
+// Requests that are to succeed, each a name and its text.
+using Steps = std::vector<std::pair<std::string, std::string>>;
+
+// A tree whose subfolders the steps can give members that are no folders: Tank and GlobalsClass have no
+// relationships, and Nozzle has contents but no subfolders. The user may change what has no discipline.
+std::unique_ptr<Service> MixedTree(const Steps& steps)
+{
+    auto s = std::make_unique<Service>(
+        ProcessUser() + Classes() + "<Class Name='Tank'/><Class Name='GlobalsClass'/>"
+        + "<Class Name='Nozzle'><Attribute Name='Contents' Type='Object' Vector='1'/></Class>" + Folder(1, {10}, {2})
+        + Folder(2, {11, 0, 10}, {3}) + Folder(3, {11}) + Folder(4) + Folder(5) + Items({10, 11}));
+    for (const auto& [name, request] : steps)
+        EXPECT_EQ(s->Run(name, request).hr, S_OK) << request;
+    return s;
 }
 
 TEST(PasteFolderContents, FilesAnItemWithoutDuplicatingIt)
@@ -226,11 +257,7 @@ TEST(PasteFolderContents, DeletesAFailedCopyDeepestFirstAndKeepsTheFailure)
         EXPECT_TRUE(Fails(undone, E_FAIL, injected));
         EXPECT_THAT(s.AllIds(), ElementsAre(1, 2, 3, 4, 5));
         failure = undone.error;
-        for (const auto& call : Gate().Calls()) {
-            if (call.Name() == "KMAttribute::AddValue")
-                break;
-            readsBeforeUndo += call.Name() == "KMObject::GetAttribute" ? 1 : 0;
-        }
+        readsBeforeUndo = CallsBefore("KMObject::GetAttribute", "KMAttribute::AddValue");
         Gate().Reset();
     }
 
@@ -265,6 +292,90 @@ TEST(PasteFolderContents, DeletesAFailedCopyDeepestFirstAndKeepsTheFailure)
         EXPECT_EQ(s.Owner(6), 0);
         for (size_t below = 1; below < copies.size(); ++below)
             EXPECT_THAT(copies, testing::Contains(s.Owner(copies[below]))) << copies[below];
+    }
+}
+
+TEST(PasteFolderContents, AFailedCopyLeavesNoCopyWhateverItsTreeHolds)
+{
+    // Each row files an object that is no folder among the subfolders of 1's tree, the last one under two parents.
+    // The host copies it with the rest, and the copy then fails on it, since it lacks "Contents" or "SubFolders".
+    const Steps cases[] = {
+        {{"CreateFolder", "<CreateFolder Class='Item' ParentOID='1'/>"}},
+        {{"CreateFolder", "<CreateFolder Class='GlobalsClass' ParentOID='3'/>"},
+         {"AddFolderContent", ContentRequest("AddFolderContent", "3", {5})}},
+        {{"CreateFolder", "<CreateFolder Class='Folder' ParentOID='1'/>"},
+         {"ChangeAttributeClass", "<ChangeAttributeClass OID='2' NewClass='Tank'/>"}},
+        {{"ChangeAttributeClass", "<ChangeAttributeClass OID='3' NewClass='Nozzle'/>"}},
+        {{"PasteFolderContents", PasteRequest(move, 3, 0, 1)},
+         {"ChangeAttributeClass", "<ChangeAttributeClass OID='3' NewClass='Tank'/>"}},
+    };
+    for (const Steps& steps : cases) {
+        SCOPED_TRACE(steps.back().second);
+        const auto s = MixedTree(steps);
+        const std::string before = s->Snapshot();
+        for (const int attempt : {1, 2}) {
+            EXPECT_TRUE(Fails(Paste(*s, copy, 1, 0, 4), E_POINTER, SystemText(E_POINTER))) << attempt;
+            EXPECT_EQ(Gate().Count("KMObject::Copy"), 1U);
+            EXPECT_EQ(s->Snapshot(), before) << attempt;
+        }
+    }
+}
+
+TEST(PasteFolderContents, AFailingUndoLeavesTheCopyInOnePiece)
+{
+    // The copies of 1, 2, 3, 13 and 12 are 14 to 18. The copy fails on 13. Its undo reads the classes of 14, 18,
+    // 15, 16 and 17 in that order, and then deletes 18, 17, 16, 15 and 14.
+    const Steps steps = {{"CreateFolder", "<CreateFolder Class='Item' ParentOID='1'/>"},
+                         {"CreateFolder", "<CreateFolder Class='GlobalsClass' ParentOID='3'/>"}};
+    const Ids originals = {1, 2, 3, 4, 5, 10, 11, 12, 13};
+    struct UndoFault {
+        std::string call;
+        size_t occurrence; // counted from the first after the copy was made
+        bool givesNothing;
+        long deleted; // how many copies the undo deletes before it stops
+    };
+    const UndoFault faults[] = {
+        {"KMObject::GetClass", 1, false, 0},     {"KMObject::GetClass", 3, false, 0},
+        {"KMObject::GetClass", 4, true, 0},      {"KMObject::GetClass", 5, false, 0},
+        {"KMClass::IsDerivedFrom", 2, false, 0}, {"KMClass::IsDerivedFrom", 4, false, 0},
+        {"KMObject::Delete", 2, false, 1},       {"KMObject::Delete", 3, false, 2},
+    };
+
+    std::map<std::string, size_t> beforeCopy;
+    std::string failure;
+    {
+        const auto s = MixedTree(steps);
+        const Outcome undone = Paste(*s, copy, 1, 0, 4);
+        EXPECT_TRUE(Fails(undone, E_POINTER, SystemText(E_POINTER)));
+        EXPECT_EQ(s->AllIds(), originals);
+        failure = undone.error;
+        for (const UndoFault& fault : faults)
+            beforeCopy[fault.call] = CallsBefore(fault.call, "KMObject::Copy");
+    }
+
+    for (const auto& [call, occurrence, givesNothing, deleted] : faults) {
+        SCOPED_TRACE(testing::Message() << call << " " << occurrence);
+        const auto s = MixedTree(steps);
+        if (givesNothing)
+            Gate().GiveNothing(call, beforeCopy[call] + occurrence);
+        else
+            Gate().Fail(call, {E_ACCESSDENIED, "Not for you"}, beforeCopy[call] + occurrence);
+        const Outcome kept = Paste(*s, copy, 1, 0, 4);
+        Gate().Reset();
+        EXPECT_EQ(kept.hr, E_POINTER);
+        EXPECT_EQ(kept.error, failure);
+
+        // What is left of the copy is one tree under 14, at the top.
+        Ids left = originals;
+        const Ids copies = Sequence(14, 5 - deleted);
+        left.insert(left.end(), copies.begin(), copies.end());
+        const Ids all = s->AllIds();
+        EXPECT_EQ(all, left);
+        if (all != left)
+            continue;
+        EXPECT_EQ(s->Owner(14), 0);
+        for (size_t below = 1; below < copies.size(); ++below)
+            EXPECT_THAT(copies, testing::Contains(s->Owner(copies[below]))) << copies[below];
     }
 }
 

@@ -73,30 +73,34 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
     });
 }
 
-// The folders of a copy's tree, each after all the folders below it, and the later positions of a "SubFolders"
-// before the earlier, so that each delete takes the last subfolder of its parent. The walk keeps its own stack and
-// has no limit of depth, since a copy that is too deep for the other walks must go as well. A folder that is met
-// twice is listed once, before every folder that holds it. A folder without subfolders fails the listing.
+// The members of a copy's tree, each after all the members below it, and the later positions of a "SubFolders"
+// before the earlier, so that each delete takes the last member of its parent. The walk keeps its own stack and has
+// no limit of depth, since a copy that is too deep for the other walks must go as well. A member that is met twice
+// is listed once, before every folder that holds it. A member that is no folder is a leaf: the host copied it with
+// the folder that holds it, and nothing of it is read but its class. A folder without subfolders fails the listing.
 std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
 {
     struct Visit {
-        Ptr<KMObject> folder;
+        Ptr<KMObject> member;
         std::vector<Ptr<KMObject>> unvisited; // the last position last, to be taken first
     };
-    std::vector<Ptr<KMObject>> folders;
+    std::vector<Ptr<KMObject>> members;
     std::vector<Ptr<IUnknown>> identities;
     std::unordered_set<IUnknown*> seen;
     std::vector<Visit> path;
+    KMComException status;
 
-    const auto enter = [&](Ptr<KMObject> folder) {
-        auto identity = com::Query<IUnknown>(folder);
+    const auto enter = [&](Ptr<KMObject> member) {
+        auto identity = com::Query<IUnknown>(member);
         if (!seen.insert(identity.Get()).second)
             return;
         identities.push_back(std::move(identity));
-        Visit visit{std::move(folder), {}};
-        for (const auto& subFolder : ObjectsOf(GetRelationship(visit.folder, L"SubFolders"))) {
-            if (subFolder)
-                visit.unvisited.push_back(subFolder);
+        Visit visit{std::move(member), {}};
+        if (IsFolder(status, visit.member)) {
+            for (const auto& subFolder : ObjectsOf(GetRelationship(visit.member, L"SubFolders"))) {
+                if (subFolder)
+                    visit.unvisited.push_back(subFolder);
+            }
         }
         path.push_back(std::move(visit));
     };
@@ -108,24 +112,24 @@ std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
             unvisited.pop_back();
             enter(std::move(next));
         } else {
-            folders.push_back(std::move(path.back().folder));
+            members.push_back(std::move(path.back().member));
             path.pop_back();
         }
     }
-    return folders;
+    return members;
 }
 
 // Nothing is deleted before the whole tree has been read, and a delete that fails stops the rest: whatever stays is
 // still one tree under its top.
 void DeleteFolderTree(KMObject* top)
 {
-    for (const auto& folder : ListFolderTree(top)) {
-        if (FAILED(com::Call(folder.Get(), &KMObject::Delete)))
+    for (const auto& member : ListFolderTree(top)) {
+        if (FAILED(com::Call(member.Get(), &KMObject::Delete)))
             return;
     }
 }
 
-// A deep copy that the paste has not completed yet. Unless it is kept, it is deleted again with every folder of its
+// A deep copy that the paste has not completed yet. Unless it is kept, it is deleted again with every member of its
 // tree; the objects in its contents are the source's, and stay.
 class UnfinishedCopy {
 public:
