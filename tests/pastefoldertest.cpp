@@ -219,6 +219,16 @@ TEST(PasteFolderContents, AMoveFetchesAllThatItNeedsBeforeItChangesAnything)
     ExpectFailuresToChangeNothing(cyclic, "PasteFolderContents", {{PasteRequest(move, 5, 0, 10), "", E_FAIL, cycle}});
 }
 
+TEST(PasteFolderContents, AMovedItemLeavesItsSourceOnlyOnceItIsFiled)
+{
+    const Service s(Tree());
+    Gate().Fail("KMAttribute::AddValue", {E_ACCESSDENIED, "Not yours to file"});
+    EXPECT_TRUE(Fails(Paste(s, move, 10, 1, 4), E_ACCESSDENIED, "Not yours to file"));
+    EXPECT_EQ(Gate().Count("KMAttribute::AddValue"), 1U);
+    EXPECT_THAT(s.References(1, "Contents"), ElementsAre(10, 11));
+    EXPECT_THAT(s.References(4, "Contents"), IsEmpty());
+}
+
 TEST(PasteFolderContents, CannotCopyAnEmptySubFolderPosition)
 {
     const Service s(Classes() + Folder(1, {}, {0, 2}) + Folder(2));
