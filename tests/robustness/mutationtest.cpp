@@ -133,6 +133,32 @@ TEST(DocumentType, IsRefusedAndChangesNothing)
     EXPECT_NE(service.Snapshot(), untouched);
 }
 
+// Only a document type, spelt in capitals, is refused for itself. Any other markup declaration is malformed outside a
+// DTD, and the reader says so in its own words.
+TEST(DocumentType, OtherMarkupDeclarationsGetTheReadersError)
+{
+    const Service service(ExampleWorkspace());
+    const std::string untouched = service.Snapshot();
+    const std::string change = R"(<Case Name="Base"><Attribute Name="DisplayName"><String Data="P-110X"/></Attribute>)"
+                               R"(</Case></Attributes>)";
+    const std::string texts[] = {
+        "<!ELEMENT x ANY><Attributes OID=\"103\">",
+        "<!ATTLIST Attributes OID CDATA '103'><Attributes OID=\"103\">",
+        "<!ENTITY e 'x'><Attributes OID=\"103\">",
+        "<?xml version='1.0'?>\n<!-- a note --><!NOTATION n SYSTEM 'n'><Attributes OID=\"103\">",
+        "<!doctype Attributes><Attributes OID=\"103\">",
+    };
+    for (const std::string& text : texts) {
+        const Outcome outcome = service.Run("SetObjectAttributes", text + change);
+        EXPECT_TRUE(FAILED(outcome.hr)) << text;
+        EXPECT_THAT(outcome.Desc(),
+                    testing::AllOf(testing::StartsWith("MSXML "), testing::Not(testing::HasSubstr("document type"))))
+            << text;
+        EXPECT_THAT(outcome.hostCalls, testing::Not(testing::Contains(testing::HasSubstr("KMObjectStore")))) << text;
+    }
+    EXPECT_EQ(service.Snapshot(), untouched);
+}
+
 // A name may take 300 bytes of UTF-8, whatever its characters, and the reader survives quoting two such names.
 TEST(OverlongMarkup, TakesThreeHundredBytesOfUtf8)
 {
