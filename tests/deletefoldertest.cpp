@@ -19,6 +19,46 @@ Outcome CanDelete(const Service& service, long id)
     return service.Run("CanDeleteFolder", "<CanDeleteFolder FolderID='" + std::to_string(id) + "'/>");
 }
 
+// A request that builds a loop, and succeeds.
+struct Step {
+    std::string name;
+    std::string request;
+};
+
+Step File(long folder, const Ids& objects)
+{
+    return {"AddFolderContent", ContentRequest("AddFolderContent", std::to_string(folder), objects)};
+}
+
+Step Paste(int pasteType, long folder, long from, long to)
+{
+    return {"PasteFolderContents", "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='"
+                                       + std::to_string(pasteType) + "'><PasteData FromFolderOID='"
+                                       + std::to_string(from) + "'><Object OID='" + std::to_string(folder)
+                                       + "'/></PasteData></PasteObjects>"};
+}
+
+Step Move(long folder, long from, long to)
+{
+    return Paste(3, folder, from, to);
+}
+
+void Build(const Service& service, const std::vector<Step>& steps)
+{
+    for (const Step& step : steps)
+        ASSERT_EQ(service.Run(step.name, step.request).hr, S_OK) << step.request;
+}
+
+// The ids that a report names in elements of this name, sorted.
+Ids Reported(const Outcome& outcome, const std::string& element)
+{
+    Ids ids;
+    for (const std::string& id : Matches(outcome.text, '<' + element + R"re( Name="[^"]*" OID="(\d+)")re"))
+        ids.push_back(std::stol(id));
+    std::ranges::sort(ids);
+    return ids;
+}
+
 TEST(DeleteFolder, DeletesAndReportsTheTreeFromLastToFirst)
 {
     const Service s(ProcessUser() + Classes()
@@ -119,6 +159,100 @@ TEST(DeleteFolder, RefusesAForeignFolderFiledInAFolderOfTheUsers)
     EXPECT_THAT(s.References(6, "Contents"), ElementsAre(13));
 }
 
+// Top folders 1 and 7; 1 holds 2 and 3, which hold 4 and 5; 7 holds 6.
+std::string Tree()
+{
+    return ProcessUser() + Classes() + Folder(1, {10}, {2, 3}) + Folder(2, {11}, {4}) + Folder(3, {12}, {5})
+           + Folder(4, {13}) + Folder(5, {14}) + Folder(7, {}, {6}) + Folder(6, {15}) + Items(Sequence(10, 6));
+}
+
+TEST(DeleteFolder, DeletesEachFolderOfALoopOnce)
+{
+    const std::vector<Step> eachOther = {File(4, {5}), File(5, {4})};
+    // 5 holds 4, which then holds 5's parent: 4 > 3 > 5 > 4.
+    const std::vector<Step> closedByAMove = {File(5, {4}), Move(3, 1, 4)};
+    // 6 is filed in 4, and then 4's top folder is moved below 6: 6 > 1 > 2 > 4 > 6.
+    const std::vector<Step> inItsOwnTree = {File(4, {6}), Move(1, 0, 6)};
+    // The copy of 4 under 7 holds 5 too.
+    const std::vector<Step> copied = {File(4, {5}), File(5, {4}), Paste(1, 4, 2, 7)};
+    const std::tuple<std::string, std::vector<Step>, long, Ids> cases[] = {
+        {"above two folders that hold each other", eachOther, 1, {6, 7, 15}},
+        {"one of two folders that hold each other", eachOther, 4, {1, 2, 3, 6, 7, 10, 11, 12, 15}},
+        {"above a loop closed by a move", closedByAMove, 1, {6, 7, 15}},
+        {"in a loop closed by a move, met again through subfolders", closedByAMove, 5, {1, 2, 6, 7, 10, 11, 15}},
+        {"above a folder filed in its own tree", inItsOwnTree, 7, {}},
+        {"below a folder filed in its own tree", inItsOwnTree, 2, {7}},
+        {"a copy of a loop", copied, 7, {1, 2, 3, 10, 11, 12}},
+    };
+    for (const auto& [what, steps, deleted, remaining] : cases) {
+        SCOPED_TRACE(what);
+        const Service s(Tree());
+        Build(s, steps);
+        Ids folders;
+        Ids items;
+        for (const long id : s.AllIds()) {
+            if (!std::ranges::binary_search(remaining, id))
+                (s.ClassName(id) == "Folder" ? folders : items).push_back(id);
+        }
+
+        const Outcome outcome = Delete(s, deleted);
+        EXPECT_EQ(outcome.hr, S_OK) << outcome.Desc();
+        EXPECT_EQ(s.AllIds(), remaining);
+        EXPECT_EQ(Reported(outcome, "DeletedFolder"), folders);
+        EXPECT_EQ(Reported(outcome, "DeletedItem"), items);
+    }
+}
+
+TEST(DeleteFolder, ReportsAFolderOfALoopWhereItWasFirstEntered)
+{
+    // Once the move is done, 1 holds 3 and 2, and 2 holds 4 and 1 among its contents, with a VRNQ and the items
+    // around them. Deleting 4 takes its item 11 out of 2, so the positions of 2 close up under the walk.
+    const Service s(ProcessUser() + Classes() + "<Class Name='VRNQ'/>" + Folder(9, {}, {1, 2, 4}) + Folder(1, {10})
+                    + Folder(2, {11, 12}, {3}) + Folder(3, {13}) + Folder(4, {11}) + Items({10, 11, 12, 13})
+                    + Object(20, "VRNQ", "Kept"));
+    Build(s, {File(1, {3}), File(2, {4, 1, 20}), Move(2, 9, 1)});
+    ASSERT_THAT(s.References(2, "Contents"), ElementsAre(11, 12, 4, 1, 20));
+    EXPECT_TRUE(Answers(Delete(s, 1), R"(
+        <DeleteFolderReport ForFolderItem="1">
+          <DeletedFolder Name="F1" OID="1">
+            <DeletedFolder Name="F3" OID="3"><DeletedItem Name="I13" OID="13"/></DeletedFolder>
+            <DeletedItem Name="I10" OID="10"/>
+            <DeletedFolder Name="F2" OID="2">
+              <DeletedFolder Name="F4" OID="4"><DeletedItem Name="I11" OID="11"/></DeletedFolder>
+              <DeletedItem Name="I12" OID="12"/>
+            </DeletedFolder>
+          </DeletedFolder>
+        </DeleteFolderReport>)"));
+    EXPECT_THAT(s.AllIds(), ElementsAre(9, 20));
+}
+
+TEST(DeleteFolder, StopsAtARefusalBeyondALoop)
+{
+    // 4 and 5 hold each other, and 5 holds a folder of another discipline or an item among its subfolders. The walk
+    // meets 4 again inside 5 before it reaches that.
+    const std::string foreign = Object(8, "Folder", "F8", Value("OwningDiscipline", "Piping"));
+    const std::tuple<Step, std::string> cases[] = {
+        {Move(8, 0, 5), "Folders can be deleted only by the Folder Owner."},
+        {{"CreateFolder", "<CreateFolder Class='Item' ParentOID='5'/>"},
+         "Item sent for deletion was not of class folder"},
+    };
+    for (const auto& [lastStep, refusal] : cases) {
+        SCOPED_TRACE(refusal);
+        const Service s(Tree() + foreign);
+        Build(s, {File(4, {5}), File(5, {4}), lastStep});
+        const Ids before = s.AllIds();
+
+        const Outcome refused = Delete(s, 4);
+        EXPECT_TRUE(Fails(refused, E_FAIL, refusal));
+        EXPECT_THAT(refused.text, testing::EndsWith(R"(<DeletedItem Name="I14" OID="14"/>)"));
+        Ids left = before;
+        std::erase(left, 14);
+        EXPECT_EQ(s.AllIds(), left);
+        EXPECT_THAT(s.References(4, "Contents"), ElementsAre(13, 5));
+        EXPECT_THAT(s.References(5, "Contents"), ElementsAre(4));
+    }
+}
+
 TEST(DeleteFolder, KeepsWhatItCannotClassifyOrReport)
 {
     const Service s(ProcessUser() + Classes() + Folder(1, {10}) + Items({10}));
@@ -137,19 +271,25 @@ TEST(DeleteFolder, GuardsItsWalk)
     const Service s(ProcessUser() + Classes() + FolderChain(500, 1) + Folder(501, {}, {502}) + Folder(502, {}, {501}));
     Gate().Record(false);
     EXPECT_EQ(Delete(s, 1).hr, S_OK);
+    // Folders that are each other's subfolders are each other's parents too, and the access rule's own walk up the
+    // parents fails on that before anything is deleted.
     EXPECT_TRUE(Fails(Delete(s, 501), E_FAIL, cycle));
     EXPECT_THAT(s.AllIds(), ElementsAre(501, 502));
 
-    // With the rule waived, its own walk upwards cannot be what finds the cycle.
+    // With the rule waived, such a loop is deleted once, and a tree too deep for the walk still fails untouched.
     const Service waived("<Setting Key='IDWF' Value='FALSE'/>" + Classes() + Folder(1, {}, {2}) + Folder(2, {}, {1})
                          + FolderChain(1100, 3));
-    EXPECT_TRUE(Fails(Delete(waived, 1), E_FAIL, cycle));
+    EXPECT_TRUE(Answers(Delete(waived, 1), R"(
+        <DeleteFolderReport ForFolderItem="1">
+          <DeletedFolder Name="F1" OID="1"><DeletedFolder Name="F2" OID="2"/></DeletedFolder>
+        </DeleteFolderReport>)"));
     EXPECT_TRUE(Fails(Delete(waived, 3), E_FAIL, tooDeep));
+    EXPECT_EQ(waived.AllIds(), Sequence(3, 1100));
 
-    // A folder filed among the contents of its own subfolder is met again on the way down.
+    // A folder filed among the contents of its own subfolder is met again on the way down, and passed over there.
     const Service filed(ProcessUser() + Classes() + Folder(1, {}, {2}) + Folder(2, {1, 10}) + Items({10}));
-    EXPECT_TRUE(Fails(Delete(filed, 1), E_FAIL, cycle));
-    EXPECT_THAT(filed.AllIds(), ElementsAre(1, 2));
+    EXPECT_EQ(Delete(filed, 1).hr, S_OK);
+    EXPECT_THAT(filed.AllIds(), IsEmpty());
 }
 
 std::string Templates()

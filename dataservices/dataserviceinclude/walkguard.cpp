@@ -19,10 +19,20 @@ bool IsStackLow() noexcept
 
 } // namespace
 
+bool WalkGuard::IsOnPath(IUnknown* node) const noexcept
+{
+    return Holds(com::Query<IUnknown>(node).Get());
+}
+
+bool WalkGuard::Holds(IUnknown* identity) const noexcept
+{
+    return identity && std::ranges::find(m_path, identity, &Ptr<IUnknown>::Get) != m_path.end();
+}
+
 void WalkGuard::Visit(IUnknown* node)
 {
     Ptr<IUnknown> identity = com::Query<IUnknown>(node);
-    if (identity && std::ranges::find(m_path, identity.Get(), &Ptr<IUnknown>::Get) != m_path.end())
+    if (Holds(identity.Get()))
         KMComException().Throw(E_FAIL, L"The workspace has a cycle: an object contains itself.");
     if (m_path.size() >= maximumDepth || IsStackLow())
         KMComException().Throw(E_FAIL, L"The workspace is nested too deeply.");

@@ -25,6 +25,11 @@ public:
     // One step of a walk that never turns back.
     void Visit(IUnknown* node);
 
+    // Whether the node is on the path, so that a walk which may meet a node again can pass over it there.
+    bool IsOnPath(IUnknown* node) const noexcept;
+
 private:
+    bool Holds(IUnknown* identity) const noexcept;
+
     std::vector<Ptr<IUnknown>> m_path;
 };

@@ -1,5 +1,7 @@
 // DeleteFolder: deletes a folder with all that is under it, and reports what it deleted. Each folder is tested
-// only when the walk reaches it, so a refusal stops the request part way.
+// only when the walk reaches it, so a refusal stops the request part way. Folders filed among each other's contents
+// can lead the walk back to a folder that it is deleting already; that folder is passed over there, and reported
+// and deleted once, where the walk entered it.
 #include "dataservices/dataserviceinclude/walkguard.h"
 #include "dataservices/kestrova/accessrule.h"
 #include "dataservices/kestrova/folderhandler.h"
@@ -38,8 +40,12 @@ public:
     }
 
 private:
+    // A folder on the walk's own path has been tested and is reported already. It stays in the relationship that
+    // led back to it, and is deleted when the walk returns to it, so no position of that relationship moves.
     HRESULT DeleteFolderAndContents(KMObject* folder)
     {
+        if (m_guard.IsOnPath(folder))
+            return S_OK;
         return Operation(L"DeleteFolderAndContents", [&](KMComException& status) {
             const WalkGuard::Level guarded(m_guard, folder);
             if (!ClassIsDerivedFrom(status.Require(GetObjectClass(folder)), L"FolderBase"))
