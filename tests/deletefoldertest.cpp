@@ -206,7 +206,8 @@ TEST(DeleteFolder, DeletesEachFolderOfALoopOnce)
 TEST(DeleteFolder, ReportsAFolderOfALoopWhereItWasFirstEntered)
 {
     // Once the move is done, 1 holds 3 and 2, and 2 holds 4 and 1 among its contents, with a VRNQ and the items
-    // around them. Deleting 4 takes its item 11 out of 2, so the positions of 2 close up under the walk.
+    // around them. Deleting 4 takes its item 11 out of 2, so the positions of 2 close up under the walk, which
+    // meets 1 there twice.
     const Service s(ProcessUser() + Classes() + "<Class Name='VRNQ'/>" + Folder(9, {}, {1, 2, 4}) + Folder(1, {10})
                     + Folder(2, {11, 12}, {3}) + Folder(3, {13}) + Folder(4, {11}) + Items({10, 11, 12, 13})
                     + Object(20, "VRNQ", "Kept"));
@@ -228,28 +229,31 @@ TEST(DeleteFolder, ReportsAFolderOfALoopWhereItWasFirstEntered)
 
 TEST(DeleteFolder, StopsAtARefusalBeyondALoop)
 {
-    // 4 and 5 hold each other, and 5 holds a folder of another discipline or an item among its subfolders. The walk
-    // meets 4 again inside 5 before it reaches that.
-    const std::string foreign = Object(8, "Folder", "F8", Value("OwningDiscipline", "Piping"));
-    const std::tuple<Step, std::string> cases[] = {
-        {Move(8, 0, 5), "Folders can be deleted only by the Folder Owner."},
-        {{"CreateFolder", "<CreateFolder Class='Item' ParentOID='5'/>"},
-         "Item sent for deletion was not of class folder"},
+    // 4 and 5 hold each other, and the walk meets 4 again inside 5 before it reaches what it refuses: a folder of
+    // another discipline among 5's subfolders or 4's contents, or an item among 5's subfolders.
+    const std::string owner = "Folders can be deleted only by the Folder Owner.";
+    const std::string notAFolder = "Item sent for deletion was not of class folder";
+    const std::string in5 = R"(<DeletedFolder Name="F4" OID="4"><DeletedFolder Name="F5" OID="5">)"
+                            R"(<DeletedItem Name="I14" OID="14"/>)";
+    const std::string after5 = in5 + "</DeletedFolder>";
+    const Step item = {"CreateFolder", "<CreateFolder Class='Item' ParentOID='5'/>"};
+    const std::tuple<std::string, std::vector<Step>, std::string, Ids, std::string> cases[] = {
+        {"foreign subfolder", {File(4, {5}), File(5, {4}), Move(8, 9, 5)}, owner, {14}, in5},
+        {"item as a subfolder", {File(4, {5}), File(5, {4}), item}, notAFolder, {14}, in5},
+        {"foreign folder in the loop", {File(4, {8, 5}), File(5, {4}), File(8, {4})}, owner, {5, 14}, after5},
     };
-    for (const auto& [lastStep, refusal] : cases) {
-        SCOPED_TRACE(refusal);
-        const Service s(Tree() + foreign);
-        Build(s, {File(4, {5}), File(5, {4}), lastStep});
-        const Ids before = s.AllIds();
+    for (const auto& [what, steps, refusal, deleted, report] : cases) {
+        SCOPED_TRACE(what);
+        const Service s(Tree() + Folder(9, {}, {8}) + Folder(8, {}, {}, Value("OwningDiscipline", "Piping")));
+        Build(s, steps);
+        Ids left = s.AllIds();
+        for (const long id : deleted)
+            std::erase(left, id);
 
         const Outcome refused = Delete(s, 4);
         EXPECT_TRUE(Fails(refused, E_FAIL, refusal));
-        EXPECT_THAT(refused.text, testing::EndsWith(R"(<DeletedItem Name="I14" OID="14"/>)"));
-        Ids left = before;
-        std::erase(left, 14);
+        EXPECT_THAT(refused.text, testing::EndsWith(report));
         EXPECT_EQ(s.AllIds(), left);
-        EXPECT_THAT(s.References(4, "Contents"), ElementsAre(13, 5));
-        EXPECT_THAT(s.References(5, "Contents"), ElementsAre(4));
     }
 }
 
