@@ -53,17 +53,17 @@ const TourRequest failingRequests[] = {
 };
 
 // Main answers as a new one does on the same workspace, which a failed request may have changed in part.
-void ExpectHealthy(const Service& service)
+void ExpectHealthy(const Service& service, const std::string& context)
 {
     const host::Session newSession(service.Site());
-    ASSERT_EQ(newSession.Initialize(), S_OK);
+    ASSERT_EQ(newSession.Initialize(), S_OK) << context;
 
     // The first writes through the attribute set that Main keeps from one request to the next.
     for (const auto& [name, xml] : {std::pair(L"GetAllOpenEnumerations", L""),
                                     std::pair(L"GetSubFolders", L"<GetSubFolders FolderOID='1' Depth='1'/>")}) {
         const host::Answer answer = service.Session().Execute(name, xml);
-        EXPECT_EQ(answer.hr, S_OK) << answer.error;
-        EXPECT_EQ(answer.text, newSession.Execute(name, xml).text);
+        EXPECT_EQ(answer.hr, S_OK) << context << '\n' << answer.error;
+        EXPECT_EQ(answer.text, newSession.Execute(name, xml).text) << context;
     }
 }
 
@@ -94,16 +94,16 @@ protected:
     {
         for (size_t count = 0;; ++count) {
             const size_t n = 1 + std::get<size_t>(GetParam()) + count * shardCount;
-            SCOPED_TRACE("N = " + std::to_string(n) + " in " + request.name + ' ' + request.xml);
+            const std::string context = "N = " + std::to_string(n) + " in " + request.name + ' ' + request.xml;
             bool hasFired = false;
-            EXPECT_TRUE(LeavesNothing([&] { hasFired = RunWithFault(request, n); }));
+            EXPECT_TRUE(LeavesNothing([&] { hasFired = RunWithFault(request, n, context); })) << context;
             if (!hasFired || HasFailure())
                 return count;
         }
     }
 
 private:
-    static bool RunWithFault(const TourRequest& request, size_t n)
+    static bool RunWithFault(const TourRequest& request, size_t n, const std::string& context)
     {
         const auto& kind = std::get<FaultKind>(GetParam());
         const Service service(ExampleWorkspace());
@@ -115,20 +115,21 @@ private:
         moduleheap::Reset();
 
         if (FAILED(outcome.hr) && kind.leavesMemoryForText) {
-            EXPECT_FALSE(outcome.Errors().empty()) << testing::PrintToString(outcome);
+            EXPECT_FALSE(outcome.Errors().empty()) << context << '\n' << testing::PrintToString(outcome);
         }
-        ExpectHealthy(service);
+        ExpectHealthy(service, context);
         return hasFired;
     }
 };
 
 TEST_P(Faults, AreSurvived)
 {
+    // A failure starts a thread of GoogleTest's, after which LeavesNothing measures nothing.
     size_t count = 0;
     for (const TourRequest& request : Tour())
-        count += Sweep(request);
+        count += HasFailure() ? 0 : Sweep(request);
     for (const TourRequest& request : failingRequests)
-        count += Sweep(request);
+        count += HasFailure() ? 0 : Sweep(request);
 
     EXPECT_GT(count, Tour().size());
     std::cout << "Faults injected (" << std::get<FaultKind>(GetParam()).name << "): " << count << '\n';

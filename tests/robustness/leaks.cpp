@@ -4,6 +4,11 @@
 #include "host/journal.h"
 #include "tests/robustness/moduleheap.h"
 
+#include <tlhelp32.h>
+
+#include <memory>
+#include <stdexcept>
+
 namespace test {
 namespace {
 
@@ -11,6 +16,12 @@ struct Holdings {
     ptrdiff_t hostObjects = 0;
     ptrdiff_t moduleBlocks = 0;
     ptrdiff_t processBlocks = 0;
+};
+
+// What the work left, unless another thread ran when the heaps were counted.
+struct Measurement {
+    testing::AssertionResult alone = testing::AssertionSuccess();
+    Holdings left;
 };
 
 ptrdiff_t BusyProcessBlocks() noexcept
@@ -23,19 +34,52 @@ ptrdiff_t BusyProcessBlocks() noexcept
     return count;
 }
 
+size_t OtherThreads()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("Cannot list the threads of the process");
+    const std::unique_ptr<void, decltype(&CloseHandle)> closer(snapshot, CloseHandle);
+
+    size_t count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL isListed = Thread32First(snapshot, &entry); isListed; isListed = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != GetCurrentThreadId();
+    return count;
+}
+
+// Another thread's blocks would count as the work's, so no other thread may run when the heaps are counted. One
+// that the work starts and that has ended by the count is the work's own. Wine runs no thread of its own in the
+// tests' process, and GoogleTest's, which waits for a thread to end, starts only when it is asked for.
+testing::AssertionResult RunsAlone(const char* moment)
+{
+    if (const size_t count = OtherThreads(); count != 0) {
+        return testing::AssertionFailure() << "threads besides this one run in the process " << moment << ": " << count
+                                           << ", whose blocks would count as the work's (GoogleTest starts one at a "
+                                              "thread's first SCOPED_TRACE or failure)";
+    }
+    return testing::AssertionSuccess();
+}
+
 Holdings Measure()
 {
     host::TakeJournal();
     return {static_cast<ptrdiff_t>(host::LiveObject::Count()), moduleheap::Blocks(), BusyProcessBlocks()};
 }
 
-Holdings LeftBy(const std::function<void()>& work)
+Measurement LeftBy(const std::function<void()>& work)
 {
+    if (testing::AssertionResult alone = RunsAlone("before the work"); !alone)
+        return {alone, {}};
     const Holdings before = Measure();
     work();
+    if (testing::AssertionResult alone = RunsAlone("after the work"); !alone)
+        return {alone, {}};
     const Holdings after = Measure();
-    return {after.hostObjects - before.hostObjects, after.moduleBlocks - before.moduleBlocks,
-            after.processBlocks - before.processBlocks};
+    return {testing::AssertionSuccess(),
+            {after.hostObjects - before.hostObjects, after.moduleBlocks - before.moduleBlocks,
+             after.processBlocks - before.processBlocks}};
 }
 
 bool IsNothing(const Holdings& left) noexcept
@@ -48,10 +92,13 @@ bool IsNothing(const Holdings& left) noexcept
 testing::AssertionResult LeavesNothing(const std::function<void()>& work)
 {
     moduleheap::Watch();
-    Holdings left = LeftBy(work);
-    if (!IsNothing(left) && left.hostObjects == 0)
-        left = LeftBy(work);
+    Measurement measurement = LeftBy(work);
+    if (measurement.alone && !IsNothing(measurement.left) && measurement.left.hostObjects == 0)
+        measurement = LeftBy(work);
 
+    if (!measurement.alone)
+        return measurement.alone;
+    const Holdings& left = measurement.left;
     if (IsNothing(left))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "left behind: " << left.hostObjects << " host objects, " << left.moduleBlocks

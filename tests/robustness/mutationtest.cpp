@@ -21,17 +21,17 @@ std::string Describe(unsigned seed, const MutatedRequest& request)
 }
 
 // Returns whether the request succeeded.
-bool Send(const MutatedRequest& request, bool onlyReads)
+bool Send(const MutatedRequest& request, bool onlyReads, const std::string& context)
 {
     static const std::string untouched = Model(ExampleWorkspace()).Snapshot();
 
     const Service service(ExampleWorkspace());
     const host::Answer answer = service.Session().Execute(request.name, request.xml);
     if (FAILED(answer.hr)) {
-        EXPECT_THAT(answer.error, testing::StartsWith("<KMError "));
+        EXPECT_THAT(answer.error, testing::StartsWith("<KMError ")) << context;
     }
     if (onlyReads) {
-        EXPECT_EQ(service.Snapshot(), untouched);
+        EXPECT_EQ(service.Snapshot(), untouched) << context;
     }
     return SUCCEEDED(answer.hr);
 }
@@ -46,12 +46,12 @@ TEST_P(Mutations, AreSurvived)
     for (unsigned seed = GetParam(); seed < mutationCount && !HasFailure(); seed += shardCount) {
         const TourRequest& original = Tour()[seed / shardCount % Tour().size()];
         const MutatedRequest request = Mutate({host::ToWide(original.name), host::ToWide(original.xml)}, seed);
-        SCOPED_TRACE(Describe(seed, request));
+        const std::string context = Describe(seed, request);
         bool hasSucceeded = false;
-        EXPECT_TRUE(LeavesNothing([&] { hasSucceeded = Send(request, original.onlyReads); }));
+        EXPECT_TRUE(LeavesNothing([&] { hasSucceeded = Send(request, original.onlyReads, context); })) << context;
         // A request without parameters reads no text.
         if (!original.xml.empty() && request.xml.starts_with(L"<!DOCTYPE")) {
-            EXPECT_FALSE(hasSucceeded) << "A request with a DTD was taken";
+            EXPECT_FALSE(hasSucceeded) << "A request with a DTD was taken. " << context;
         }
         ++count;
         successes += hasSucceeded ? 1 : 0;
