@@ -9,6 +9,18 @@
 namespace test {
 namespace {
 
+// A host's code, and how an error element names it.
+struct Code {
+    HRESULT hr;
+    std::string name;
+};
+
+const Code stoppingCode{KM_E_ABORT_PARSE, "0x8004c001"};
+const Code unspecified{E_FAIL, "E_FAIL"};
+
+// A code that the module takes as it takes any other, and which, unlike E_FAIL, it never fails with itself.
+const Code unused{static_cast<HRESULT>(0x80040f01), "0x80040f01"};
+
 struct Spoilt {
     Outcome outcome;
     std::string workspace;
@@ -34,12 +46,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // The two differ only where a failure passes the host's code on: in the HRESULT, in the elements that carry the code,
 // and in the system's text for it, which the oldest element holds and newer ones may repeat.
-void ExpectAlike(const Spoilt& stopped, const Spoilt& failed, const std::string& context)
+void ExpectAlike(const Spoilt& stopped, const Spoilt& failed, const Code& code, const std::string& context)
 {
     EXPECT_EQ(FAILED(stopped.outcome.hr), FAILED(failed.outcome.hr)) << context;
     if (stopped.outcome.hr != failed.outcome.hr) {
-        EXPECT_EQ(stopped.outcome.hr, KM_E_ABORT_PARSE) << context;
-        EXPECT_EQ(failed.outcome.hr, E_FAIL) << context;
+        EXPECT_EQ(stopped.outcome.hr, stoppingCode.hr) << context;
+        EXPECT_EQ(failed.outcome.hr, code.hr) << context;
     }
     EXPECT_EQ(stopped.outcome.text, failed.outcome.text) << context;
     EXPECT_EQ(stopped.workspace, failed.workspace) << context;
@@ -59,8 +71,8 @@ void ExpectAlike(const Spoilt& stopped, const Spoilt& failed, const std::string&
         EXPECT_EQ(mine[i].src, theirs[i].src) << context << both;
         EXPECT_EQ(Replaced(mine[i].desc, codeText, failText), theirs[i].desc) << context << both;
         if (mine[i].hr != theirs[i].hr) {
-            EXPECT_EQ(mine[i].hr, "0x8004c001") << context << both;
-            EXPECT_EQ(theirs[i].hr, "E_FAIL") << context << both;
+            EXPECT_EQ(mine[i].hr, stoppingCode.name) << context << both;
+            EXPECT_EQ(theirs[i].hr, code.name) << context << both;
         }
     }
 }
@@ -77,12 +89,19 @@ TEST_P(StoppingCode, FailsWhereAnyOtherCodeFails)
     size_t failures = 0;
     for (const TourRequest& request : Tour()) {
         for (size_t n = 1 + GetParam();; n += shardCount) {
-            const Spoilt stopped = RunWithFault(request, n, KM_E_ABORT_PARSE);
-            const Spoilt failed = RunWithFault(request, n, E_FAIL);
+            const Spoilt stopped = RunWithFault(request, n, stoppingCode.hr);
+            const Spoilt failed = RunWithFault(request, n, unspecified.hr);
             ASSERT_EQ(stopped.hasFired, failed.hasFired);
             if (!stopped.hasFired)
                 break;
-            ExpectAlike(stopped, failed, "N = " + std::to_string(n) + " in " + request.name + ' ' + request.xml);
+            const std::string context = "N = " + std::to_string(n) + " in " + request.name + ' ' + request.xml;
+            ExpectAlike(stopped, failed, unspecified, context);
+
+            // Where the stopped request fails with E_FAIL as well, E_FAIL may be the module's own or the host's code
+            // put in the place of the stopping code. A code that the module never uses tells which.
+            if (stopped.outcome.hr == unspecified.hr
+                || stopped.outcome.error.find(unspecified.name) != std::string::npos)
+                ExpectAlike(stopped, RunWithFault(request, n, unused.hr), unused, context);
             if (HasFailure())
                 return;
             ++count;
