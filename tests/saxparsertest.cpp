@@ -226,6 +226,32 @@ TEST(SaxParser, AnAbortEndsTheOpenElementsAndSucceeds)
     EXPECT_THAT(failing.calls, testing::EndsWith("ended2 end1"));
 }
 
+// Whichever operation asks for the stop, what is open then is ended, the innermost first and the document last. An
+// element that was ending when the stop came has had its EndElement.
+TEST(SaxParser, AStopFromAnyOperationEndsWhatIsOpen)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"child1", "child1 end0"},
+        {"characters1", "child1 start1 characters1 end1 ended1 end0"},
+        {"child2", "child1 start1 characters1 child2 end1 ended1 end0"},
+        {"start2", "child1 start1 characters1 child2 start2 end2 ended2 end1 ended1 end0"},
+        {"end2", "child1 start1 characters1 child2 start2 end2 end1 ended1 end0"},
+        {"ended2", "child1 start1 characters1 child2 start2 end2 ended2 end1 ended1 end0"},
+        {"text4", "child1 start1 characters1 child2 start2 end2 ended2 text4='b' end1 ended1 end0"},
+        {"end1", "child1 start1 characters1 child2 start2 end2 ended2 text4='b' end1 end0"},
+        {"ended1", "child1 start1 characters1 child2 start2 end2 ended2 text4='b' end1 ended1 end0"},
+    };
+    for (const auto& [call, calls] : cases) {
+        Recorder parser;
+        parser.results[call] = Abort;
+        const Failure outcome = parser.Read("<Order>a<Item/><Text>b</Text></Order>");
+        EXPECT_EQ(outcome.hr, S_OK) << call;
+        EXPECT_EQ(outcome.text, "") << call;
+        EXPECT_TRUE(parser.WasAborted()) << call;
+        EXPECT_EQ(parser.calls, calls) << call;
+    }
+}
+
 // A handler stops the parse with StopParse. The code that it returns, as a failing host call leaves it, with or
 // without an error object, is a failure like any other.
 TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
@@ -265,13 +291,20 @@ TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
         EXPECT_EQ(errors[1].hr, "0x8004c001") << call;
     }
 
-    // In character data, the failure gets no context, as any other does there.
+    // In character data, the failure gets no context, as any other does there, with or without an error object.
     Recorder characters;
     characters.results["characters1"] = stoppedByHost;
     const Failure inText = characters.Read("<Order>a</Order>");
     EXPECT_EQ(inText.hr, Abort());
     EXPECT_FALSE(characters.WasAborted());
     EXPECT_EQ(inText.text, R"(<KMError Desc="The host stopped the call" Src="Host" HR="0x8004c001" />)");
+    Recorder bareInText;
+    bareInText.results["characters1"] = StoppingCode;
+    const Failure bare = bareInText.Read("<Order>a</Order>");
+    EXPECT_EQ(bare.hr, KM_E_ABORT_PARSE);
+    EXPECT_FALSE(bareInText.WasAborted());
+    ASSERT_EQ(bare.Elements().size(), 1U);
+    EXPECT_EQ(bare.Elements()[0].hr, "0x8004c001");
 
     // An error object that an earlier handler left with the thread does not turn a later stop into a failure.
     Recorder stale;
