@@ -304,7 +304,7 @@ HRESULT ContentHandler::Record(HRESULT hr) noexcept
 
 } // namespace SAXSchemaParserImpl
 
-// Without memory for the mark, the stop is a failure, as any other failed allocation is.
+// Without memory for the mark, the parse fails with the code, as a failure that leaves no error object does.
 HRESULT StopParse() noexcept
 {
     SetErrorInfo(0, com::MakeErrorInfo({.guid = SAXSchemaParserImpl::stopMark}));

@@ -266,7 +266,7 @@ TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
         Recorder parser;
         parser.results[call] = stoppedByHost;
         const Failure failure = parser.Read("<Order><Item Flag='1'/></Order>");
-        EXPECT_EQ(failure.hr, Abort());
+        EXPECT_EQ(failure.hr, KM_E_ABORT_PARSE);
         EXPECT_FALSE(parser.WasAborted());
         EXPECT_THAT(parser.calls, testing::EndsWith(last));
         const Errors errors = failure.Elements();
@@ -295,7 +295,7 @@ TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
     Recorder characters;
     characters.results["characters1"] = stoppedByHost;
     const Failure inText = characters.Read("<Order>a</Order>");
-    EXPECT_EQ(inText.hr, Abort());
+    EXPECT_EQ(inText.hr, KM_E_ABORT_PARSE);
     EXPECT_FALSE(characters.WasAborted());
     EXPECT_EQ(inText.text, R"(<KMError Desc="The host stopped the call" Src="Host" HR="0x8004c001" />)");
     Recorder bareInText;
@@ -320,7 +320,7 @@ TEST(SaxParser, TheStoppingCodeWithAnErrorIsAFailure)
     // A stop that leaves such an error behind, while the open elements are ended, fails the parse too.
     Recorder stopping;
     stopping.results = {{"attribute7", Abort}, {"end1", stoppedByHost}};
-    EXPECT_EQ(stopping.Read("<Order><Item Flag='1'/></Order>").hr, Abort());
+    EXPECT_EQ(stopping.Read("<Order><Item Flag='1'/></Order>").hr, KM_E_ABORT_PARSE);
     EXPECT_FALSE(stopping.WasAborted());
     EXPECT_THAT(stopping.calls, testing::EndsWith("ended2 end1"));
 }
