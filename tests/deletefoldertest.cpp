@@ -19,34 +19,19 @@ Outcome CanDelete(const Service& service, long id)
     return service.Run("CanDeleteFolder", "<CanDeleteFolder FolderID='" + std::to_string(id) + "'/>");
 }
 
-// A request that builds a loop, and succeeds.
-struct Step {
-    std::string name;
-    std::string request;
-};
-
 Step File(long folder, const Ids& objects)
 {
     return {"AddFolderContent", ContentRequest("AddFolderContent", std::to_string(folder), objects)};
 }
 
-Step Paste(int pasteType, long folder, long from, long to)
+Step Paste(PasteType type, long folder, long from, long to)
 {
-    return {"PasteFolderContents", "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='"
-                                       + std::to_string(pasteType) + "'><PasteData FromFolderOID='"
-                                       + std::to_string(from) + "'><Object OID='" + std::to_string(folder)
-                                       + "'/></PasteData></PasteObjects>"};
+    return {"PasteFolderContents", PasteRequest(type, folder, from, to)};
 }
 
 Step Move(long folder, long from, long to)
 {
-    return Paste(3, folder, from, to);
-}
-
-void Build(const Service& service, const std::vector<Step>& steps)
-{
-    for (const Step& step : steps)
-        ASSERT_EQ(service.Run(step.name, step.request).hr, S_OK) << step.request;
+    return Paste(move, folder, from, to);
 }
 
 // The ids that a report names in elements of this name, sorted.
@@ -168,14 +153,14 @@ std::string Tree()
 
 TEST(DeleteFolder, DeletesEachFolderOfALoopOnce)
 {
-    const std::vector<Step> eachOther = {File(4, {5}), File(5, {4})};
+    const Steps eachOther = {File(4, {5}), File(5, {4})};
     // 5 holds 4, which then holds 5's parent: 4 > 3 > 5 > 4.
-    const std::vector<Step> closedByAMove = {File(5, {4}), Move(3, 1, 4)};
+    const Steps closedByAMove = {File(5, {4}), Move(3, 1, 4)};
     // 6 is filed in 4, and then 4's top folder is moved below 6: 6 > 1 > 2 > 4 > 6.
-    const std::vector<Step> inItsOwnTree = {File(4, {6}), Move(1, 0, 6)};
+    const Steps inItsOwnTree = {File(4, {6}), Move(1, 0, 6)};
     // The copy of 4 under 7 holds 5 too.
-    const std::vector<Step> copied = {File(4, {5}), File(5, {4}), Paste(1, 4, 2, 7)};
-    const std::tuple<std::string, std::vector<Step>, long, Ids> cases[] = {
+    const Steps copied = {File(4, {5}), File(5, {4}), Paste(copy, 4, 2, 7)};
+    const std::tuple<std::string, Steps, long, Ids> cases[] = {
         {"above two folders that hold each other", eachOther, 1, {6, 7, 15}},
         {"one of two folders that hold each other", eachOther, 4, {1, 2, 3, 6, 7, 10, 11, 12, 15}},
         {"above a loop closed by a move", closedByAMove, 1, {6, 7, 15}},
@@ -237,7 +222,7 @@ TEST(DeleteFolder, StopsAtARefusalBeyondALoop)
                             R"(<DeletedItem Name="I14" OID="14"/>)";
     const std::string after5 = in5 + "</DeletedFolder>";
     const Step item = {"CreateFolder", "<CreateFolder Class='Item' ParentOID='5'/>"};
-    const std::tuple<std::string, std::vector<Step>, std::string, Ids, std::string> cases[] = {
+    const std::tuple<std::string, Steps, std::string, Ids, std::string> cases[] = {
         {"foreign subfolder", {File(4, {5}), File(5, {4}), Move(8, 9, 5)}, owner, {14}, in5},
         {"item as a subfolder", {File(4, {5}), File(5, {4}), item}, notAFolder, {14}, in5},
         {"foreign folder in the loop", {File(4, {8, 5}), File(5, {4}), File(8, {4})}, owner, {5, 14}, after5},

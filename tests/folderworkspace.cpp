@@ -84,6 +84,19 @@ std::string ContentRequest(const std::string& name, const std::string& folderId,
     return xml + "</" + name + '>';
 }
 
+std::string PasteRequest(PasteType type, long object, long from, long to)
+{
+    return "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='" + std::to_string(type)
+           + "'><PasteData FromFolderOID='" + std::to_string(from) + "'><Object OID='" + std::to_string(object)
+           + "'/></PasteData></PasteObjects>";
+}
+
+void Build(const Service& service, const Steps& steps)
+{
+    for (const Step& step : steps)
+        ASSERT_EQ(service.Run(step.name, step.request).hr, S_OK) << step.request;
+}
+
 void ExpectFailuresToChangeNothing(const Service& service, const std::string& name, const std::vector<FailingRow>& rows)
 {
     const std::string before = service.Snapshot();

@@ -28,6 +28,19 @@ Ids Sequence(long first, long count);
 // A request that names a folder and some objects. An empty folder id is left out.
 std::string ContentRequest(const std::string& name, const std::string& folderId, const Ids& objects);
 
+// A PasteFolderContents request for one object.
+enum PasteType { copy = 1, move = 3 };
+std::string PasteRequest(PasteType type, long object, long from, long to);
+
+// A request that is to succeed, as the workspace of a test is built with the module's own requests.
+struct Step {
+    std::string name;
+    std::string request;
+};
+using Steps = std::vector<Step>;
+
+void Build(const Service& service, const Steps& steps);
+
 // A request that is to fail, and the call that is made to fail for it: none, or each one of that name, or only
 // one occurrence of it.
 struct FailingRow {

@@ -9,15 +9,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-enum PasteType { copy = 1, move = 3 };
-
-std::string PasteRequest(PasteType type, long object, long from, long to)
-{
-    return "<PasteObjects ToFolderOID='" + std::to_string(to) + "' PasteType='" + std::to_string(type)
-           + "'><PasteData FromFolderOID='" + std::to_string(from) + "'><Object OID='" + std::to_string(object)
-           + "'/></PasteData></PasteObjects>";
-}
-
 Outcome Paste(const Service& service, PasteType type, long object, long from, long to)
 {
     return service.Run("PasteFolderContents", PasteRequest(type, object, from, to));
@@ -42,9 +33,6 @@ size_t CallsBefore(const std::string& name, const std::string& until)
     return count;
 }
 
-// Requests that are to succeed, each a name and its text.
-using Steps = std::vector<std::pair<std::string, std::string>>;
-
 // A tree whose subfolders the steps can give members that are no folders: Tank and GlobalsClass have no
 // relationships, and Nozzle has contents but no subfolders. The user may change what has no discipline.
 std::unique_ptr<Service> MixedTree(const Steps& steps)
@@ -53,8 +41,7 @@ std::unique_ptr<Service> MixedTree(const Steps& steps)
         ProcessUser() + Classes() + "<Class Name='Tank'/><Class Name='GlobalsClass'/>"
         + "<Class Name='Nozzle'><Attribute Name='Contents' Type='Object' Vector='1'/></Class>" + Folder(1, {10}, {2})
         + Folder(2, {11, 0, 10}, {3}) + Folder(3, {11}) + Folder(4) + Folder(5) + Items({10, 11}));
-    for (const auto& [name, request] : steps)
-        EXPECT_EQ(s->Run(name, request).hr, S_OK) << request;
+    Build(*s, steps);
     return s;
 }
 
@@ -320,7 +307,7 @@ TEST(PasteFolderContents, AFailedCopyLeavesNoCopyWhateverItsTreeHolds)
          {"ChangeAttributeClass", "<ChangeAttributeClass OID='3' NewClass='Tank'/>"}},
     };
     for (const Steps& steps : cases) {
-        SCOPED_TRACE(steps.back().second);
+        SCOPED_TRACE(steps.back().request);
         const auto s = MixedTree(steps);
         const std::string before = s->Snapshot();
         for (const int attempt : {1, 2}) {
