@@ -35,10 +35,10 @@ size_t CallsBefore(const std::string& name, const std::string& until)
 
 // A tree whose subfolders the steps can give members that are no folders: Tank and GlobalsClass have no
 // relationships, and Nozzle has contents but no subfolders. The user may change what has no discipline.
-std::unique_ptr<Service> MixedTree(const Steps& steps)
+std::unique_ptr<Service> MixedTree(const Steps& steps, const std::string& moreClasses = {})
 {
     auto s = std::make_unique<Service>(
-        ProcessUser() + Classes() + "<Class Name='Tank'/><Class Name='GlobalsClass'/>"
+        ProcessUser() + Classes() + moreClasses + "<Class Name='Tank'/><Class Name='GlobalsClass'/>"
         + "<Class Name='Nozzle'><Attribute Name='Contents' Type='Object' Vector='1'/></Class>" + Folder(1, {10}, {2})
         + Folder(2, {11, 0, 10}, {3}) + Folder(3, {11}) + Folder(4) + Folder(5) + Items({10, 11}));
     Build(*s, steps);
@@ -315,6 +315,93 @@ TEST(PasteFolderContents, AFailedCopyLeavesNoCopyWhateverItsTreeHolds)
             EXPECT_EQ(Gate().Count("KMObject::Copy"), 1U);
             EXPECT_EQ(s->Snapshot(), before) << attempt;
         }
+    }
+}
+
+// Skid is no folder, but has subfolders, which the host copies with it. Rack has "SubFolders" of text.
+const std::string subFolderClasses = "<Class Name='Skid' Base='Item'><Attribute Name='SubFolders' Type='Object' "
+                                     "Vector='1'/></Class><Class Name='Rack' Base='Item'><Attribute "
+                                     "Name='SubFolders' Type='String'/></Class>";
+
+TEST(PasteFolderContents, AFailedCopyLeavesNothingBelowAMemberThatIsNoFolder)
+{
+    // Each row puts a Skid into 1's tree, with a folder below it; the copy then fails on the Skid, since it lacks
+    // "Contents". The originals below the Skid stay where they are.
+    const Step skidUnder1 = {"CreateFolder", "<CreateFolder Class='Skid' ParentOID='1'/>"};
+    const Steps cases[] = {
+        {{"ChangeAttributeClass", "<ChangeAttributeClass OID='2' NewClass='Skid'/>"}},
+        // 12 and 13 are Skids, 14 a folder below 13, and 15 a Tank below 12.
+        {{"CreateFolder", "<CreateFolder Class='Skid' ParentOID='3'/>"},
+         {"CreateFolder", "<CreateFolder Class='Skid' ParentOID='12'/>"},
+         {"CreateFolder", "<CreateFolder Class='Folder' ParentOID='13'/>"},
+         {"CreateFolder", "<CreateFolder Class='Tank' ParentOID='12'/>"}},
+        // 3 stands below 2 and below the Skid 12, and is copied twice.
+        {skidUnder1, {"PasteFolderContents", PasteRequest(move, 3, 0, 12)}},
+    };
+    for (const Steps& steps : cases) {
+        SCOPED_TRACE(steps.back().request);
+        const auto s = MixedTree(steps, subFolderClasses);
+        const std::string before = s->Snapshot();
+        const Outcome tops = s->Run("GetSubFolders", "<GetSubFolders FolderOID='0' AllFolders='1'/>");
+        ASSERT_EQ(tops.hr, S_OK);
+        for (const int attempt : {1, 2}) {
+            EXPECT_TRUE(Fails(Paste(*s, copy, 1, 0, 4), E_POINTER, SystemText(E_POINTER))) << attempt;
+            EXPECT_EQ(Gate().Count("KMObject::Copy"), 1U);
+            EXPECT_EQ(s->Snapshot(), before) << attempt;
+            EXPECT_EQ(s->Run("GetSubFolders", "<GetSubFolders FolderOID='0' AllFolders='1'/>").text, tops.text);
+        }
+    }
+
+    // A "SubFolders" of text is no relationship: the host's copy did not follow it, and neither does the undo.
+    const Service racked(Classes() + subFolderClasses + Folder(1, {}, {2})
+                         + Object(2, "Rack", "R2", Value("SubFolders", "F3")) + Folder(3) + Folder(4));
+    const std::string before = racked.Snapshot();
+    EXPECT_TRUE(Fails(Paste(racked, copy, 1, 0, 4), E_POINTER, SystemText(E_POINTER)));
+    EXPECT_EQ(racked.Snapshot(), before);
+}
+
+TEST(PasteFolderContents, AFailingUndoBelowAMemberThatIsNoFolderLeavesTheCopyWhole)
+{
+    // The copies of 1, 2 and 3 are 12, 13 and 14, and 13 is a Skid. Its class is the first that the undo asks
+    // whether it has "SubFolders".
+    const Steps steps = {{"ChangeAttributeClass", "<ChangeAttributeClass OID='2' NewClass='Skid'/>"}};
+    const std::string marker = "KMClass::HasAttribute";
+    const std::pair<std::string, bool> faults[] = {
+        {marker, false},
+        {"KMObject::GetAttribute", false},
+        {"KMObject::GetAttribute", true},
+        {"KMAttribute::GetTypeCode", false},
+        {"KMAttribute::GetCount", false},
+        {"KMAttribute::GetValue", false},
+    };
+
+    std::map<std::string, size_t> beforeSkid;
+    std::string failure;
+    {
+        const auto s = MixedTree(steps, subFolderClasses);
+        const Outcome undone = Paste(*s, copy, 1, 0, 4);
+        EXPECT_TRUE(Fails(undone, E_POINTER, SystemText(E_POINTER)));
+        EXPECT_THAT(s->AllIds(), ElementsAre(1, 2, 3, 4, 5, 10, 11));
+        failure = undone.error;
+        for (const auto& [call, givesNothing] : faults)
+            beforeSkid[call] = CallsBefore(call, marker);
+    }
+
+    for (const auto& [call, givesNothing] : faults) {
+        SCOPED_TRACE(testing::Message() << call << (givesNothing ? " gives nothing" : " fails"));
+        const auto s = MixedTree(steps, subFolderClasses);
+        if (givesNothing)
+            Gate().GiveNothing(call, beforeSkid[call] + 1);
+        else
+            Gate().Fail(call, {E_ACCESSDENIED, "Not for you"}, beforeSkid[call] + 1);
+        const Outcome kept = Paste(*s, copy, 1, 0, 4);
+        Gate().Reset();
+        EXPECT_EQ(kept.hr, E_POINTER);
+        EXPECT_EQ(kept.error, failure);
+        EXPECT_THAT(s->AllIds(), ElementsAre(1, 2, 3, 4, 5, 10, 11, 12, 13, 14));
+        EXPECT_EQ(s->Owner(12), 0);
+        EXPECT_THAT(s->References(12, "SubFolders"), ElementsAre(13));
+        EXPECT_THAT(s->References(13, "SubFolders"), ElementsAre(14));
     }
 }
 

@@ -73,11 +73,25 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
     });
 }
 
+// What the host copied below a member of a copy: the "SubFolders" of a folder, which it must have, and those of any
+// other object whose class has "SubFolders" that hold objects, since the host's deep copy follows them too. Any
+// other member is a leaf, and nothing of it is read but its class.
+Ptr<KMAttribute> CopiedSubFolders(KMComException& status, KMObject* member)
+{
+    const auto type = status.Require(status.Get(member, &KMObject::GetClass));
+    if (ClassIsDerivedFrom(type, L"FolderBase"))
+        return GetRelationship(member, L"SubFolders");
+    if (status.Get(type, &KMClass::HasAttribute, L"SubFolders") == VARIANT_FALSE)
+        return nullptr;
+    auto subFolders = GetRelationship(member, L"SubFolders");
+    return GetAttributeType(subFolders) == AttributeType::Object ? subFolders : nullptr;
+}
+
 // The members of a copy's tree, each after all the members below it, and the later positions of a "SubFolders"
 // before the earlier, so that each delete takes the last member of its parent. The walk keeps its own stack and has
 // no limit of depth, since a copy that is too deep for the other walks must go as well. A member that is met twice
-// is listed once, before every folder that holds it. A member that is no folder is a leaf: the host copied it with
-// the folder that holds it, and nothing of it is read but its class. A folder without subfolders fails the listing.
+// is listed once, before every member that holds it. "Contents" are never followed: the objects there are the
+// source's.
 std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
 {
     struct Visit {
@@ -96,8 +110,8 @@ std::vector<Ptr<KMObject>> ListFolderTree(KMObject* top)
             return;
         identities.push_back(std::move(identity));
         Visit visit{std::move(member), {}};
-        if (IsFolder(status, visit.member)) {
-            for (const auto& subFolder : ObjectsOf(GetRelationship(visit.member, L"SubFolders"))) {
+        if (const auto subFolders = CopiedSubFolders(status, visit.member)) {
+            for (const auto& subFolder : ObjectsOf(subFolders)) {
                 if (subFolder)
                     visit.unvisited.push_back(subFolder);
             }
