@@ -188,6 +188,27 @@ TEST(DeleteFolder, DeletesEachFolderOfALoopOnce)
     }
 }
 
+TEST(DeleteFolder, PassesOverAFolderWhereItHoldsItself)
+{
+    // The walk meets the folder again while it is in that very folder.
+    const std::string waived = "<Setting Key='IDWF' Value='FALSE'/>";
+    const std::string items = R"(<DeletedItem Name="I11" OID="11"/><DeletedItem Name="I10" OID="10"/>)";
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"among its own contents", ProcessUser() + Folder(1, {10, 1, 11}), items},
+        {"among its own subfolders", waived + Folder(1, {10, 11}, {1}), items},
+        {"among both, with a subfolder after it", waived + Folder(1, {1, 10}, {1, 2}) + Folder(2, {11}),
+         R"(<DeletedItem Name="I10" OID="10"/><DeletedFolder Name="F2" OID="2"><DeletedItem Name="I11" OID="11"/>)"
+         "</DeletedFolder>"},
+    };
+    for (const auto& [what, workspace, report] : cases) {
+        SCOPED_TRACE(what);
+        const Service s(Classes() + workspace + Items({10, 11}));
+        EXPECT_TRUE(Answers(Delete(s, 1), R"(<DeleteFolderReport ForFolderItem="1"><DeletedFolder Name="F1" OID="1">)"
+                                              + report + "</DeletedFolder></DeleteFolderReport>"));
+        EXPECT_THAT(s.AllIds(), IsEmpty());
+    }
+}
+
 TEST(DeleteFolder, ReportsAFolderOfALoopWhereItWasFirstEntered)
 {
     // Once the move is done, 1 holds 3 and 2, and 2 holds 4 and 1 among its contents, with a VRNQ and the items
