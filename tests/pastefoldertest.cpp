@@ -1,5 +1,6 @@
 #include "tests/folderworkspace.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -31,6 +32,18 @@ size_t CallsBefore(const std::string& name, const std::string& until)
         count += call.Name() == name ? 1 : 0;
     }
     return count;
+}
+
+// How often the undo of a failed copy made the call: from the first class read after the copy on.
+size_t UndoCalls(const std::string& name)
+{
+    const auto& calls = Gate().Calls();
+    const auto named = [](const std::string& wanted) {
+        return [wanted](const host::RecordedCall& call) { return call.Name() == wanted; };
+    };
+    const auto copied = std::ranges::find_if(calls, named("KMObject::Copy"));
+    const auto undo = std::find_if(copied, calls.end(), named("KMObject::GetClass"));
+    return static_cast<size_t>(std::count_if(undo, calls.end(), named(name)));
 }
 
 // A tree whose subfolders the steps can give members that are no folders: Tank and GlobalsClass have no
@@ -352,6 +365,18 @@ TEST(PasteFolderContents, AFailedCopyLeavesNothingBelowAMemberThatIsNoFolder)
         }
     }
 
+    // Of the Tank, a leaf, the undo reads only the class. The copies of 1, 2, 3, 12, 13, 14 and 15 are 16 to 22.
+    {
+        const auto s = MixedTree(cases[1], subFolderClasses);
+        EXPECT_EQ(Paste(*s, copy, 1, 0, 4).hr, E_POINTER);
+        const std::pair<std::string, size_t> undoCalls[] = {
+            {"KMObject::GetClass", 7},       {"KMClass::HasAttribute", 3}, {"KMObject::GetAttribute", 6},
+            {"KMAttribute::GetTypeCode", 2}, {"KMObject::Delete", 7},
+        };
+        for (const auto& [call, count] : undoCalls)
+            EXPECT_EQ(UndoCalls(call), count) << call;
+    }
+
     // A "SubFolders" of text is no relationship: the host's copy did not follow it, and neither does the undo.
     const Service racked(Classes() + subFolderClasses + Folder(1, {}, {2})
                          + Object(2, "Rack", "R2", Value("SubFolders", "F3")) + Folder(3) + Folder(4));
@@ -402,6 +427,26 @@ TEST(PasteFolderContents, AFailingUndoBelowAMemberThatIsNoFolderLeavesTheCopyWho
         EXPECT_EQ(s->Owner(12), 0);
         EXPECT_THAT(s->References(12, "SubFolders"), ElementsAre(13));
         EXPECT_THAT(s->References(13, "SubFolders"), ElementsAre(14));
+    }
+
+    // The undo deletes 14, 13 and 12 in that order, so what a refused delete leaves is one tree under 12.
+    const Ids left[] = {{12, 13, 14}, {12, 13}, {12}};
+    for (size_t refused = 1; refused <= std::size(left); ++refused) {
+        SCOPED_TRACE(testing::Message() << "delete " << refused << " refused");
+        const auto s = MixedTree(steps, subFolderClasses);
+        Gate().Fail("KMObject::Delete", {E_ACCESSDENIED, "Not yours to delete"}, refused);
+        const Outcome kept = Paste(*s, copy, 1, 0, 4);
+        Gate().Reset();
+        EXPECT_EQ(kept.error, failure);
+        Ids all = {1, 2, 3, 4, 5, 10, 11};
+        all.insert(all.end(), left[refused - 1].begin(), left[refused - 1].end());
+        EXPECT_EQ(s->AllIds(), all);
+        EXPECT_EQ(s->Owner(12), 0);
+        for (const long below : left[refused - 1]) {
+            if (below != 12) {
+                EXPECT_EQ(s->Owner(below), below - 1) << below;
+            }
+        }
     }
 }
 

@@ -75,7 +75,7 @@ HRESULT CopyFolderContents(KMObject* source, KMObject* copy, WalkGuard& guard)
 
 // What the host copied below a member of a copy: the "SubFolders" of a folder, which it must have, and those of any
 // other object whose class has "SubFolders" that hold objects, since the host's deep copy follows them too. Any
-// other member is a leaf, and nothing of it is read but its class.
+// other member is a leaf. Of one whose class has no "SubFolders", nothing is read but its class.
 Ptr<KMAttribute> CopiedSubFolders(KMComException& status, KMObject* member)
 {
     const auto type = status.Require(status.Get(member, &KMObject::GetClass));
